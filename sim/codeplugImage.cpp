@@ -26,7 +26,7 @@ std::uint8_t fieldValue(std::size_t n, const char* what) {
     return static_cast<std::uint8_t>(n);
 }
 
-void appendEntries(sbep::Bytes& out, const codeplugBlockSpec& layout, const codeplugBlockSpec::record& r) {
+void appendEntries(sbep::Bytes& out, const codeplugBlockLayout& layout, const codeplugBlockLayout::record& r) {
     for (const auto& e : r) {
         if (static_cast<int>(e.size()) != layout.entrySize)
             throw std::invalid_argument("codeplug block: an entry is not W bytes long");
@@ -45,7 +45,7 @@ unsigned sumOf(const std::vector<std::uint8_t>& m, std::size_t from, std::size_t
 
 } // namespace
 
-sbep::Bytes buildCodeplugBlock(const codeplugBlockSpec& layout) {
+sbep::Bytes buildCodeplugBlock(const codeplugBlockLayout& layout) {
     fieldValue(static_cast<std::size_t>(layout.entrySize), "entry size");
     std::uint8_t flags = 0;
     if (layout.extended)

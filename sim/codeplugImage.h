@@ -17,7 +17,7 @@ namespace sim {
 
 struct radioProfile;
 
-struct codeplugBlockSpec {
+struct codeplugBlockLayout {
     using entry = std::vector<std::uint8_t>; // W bytes
     using record = std::vector<entry>;
 
@@ -37,7 +37,7 @@ struct codeplugBlockSpec {
 
 // std::invalid_argument when the description does not fit the header fields
 // (more than 255 entries, an entry of another size, ...).
-sbep::Bytes buildCodeplugBlock(const codeplugBlockSpec& layout);
+sbep::Bytes buildCodeplugBlock(const codeplugBlockLayout& layout);
 
 // Empty when every check byte of the block at `bytes` holds; otherwise the
 // first broken one, in words. The header is read from the bytes themselves.

@@ -48,11 +48,11 @@ const char* faultKindName(faultKind kind) {
     return "?";
 }
 
-faultSpec faultSpec::parse(std::string_view text) {
+faultRule faultRule::parse(std::string_view text) {
     text = trim(text);
     const auto colon = text.find(':');
     const std::string_view kindText = trim(text.substr(0, colon));
-    faultSpec spec;
+    faultRule rule;
     const auto* found = std::find_if(std::begin(KIND_NAMES), std::end(KIND_NAMES),
                                      [&](const kindName& k) { return kindText == k.name; });
     if (found == std::end(KIND_NAMES)) {
@@ -63,12 +63,12 @@ faultSpec faultSpec::parse(std::string_view text) {
         }
         throw std::invalid_argument("unknown fault \"" + std::string(kindText) + "\" (known: " + known + ")");
     }
-    spec.kind = found->kind;
-    if (spec.kind == faultKind::DELAY) {
-        spec.delayMs = 500;
+    rule.kind = found->kind;
+    if (rule.kind == faultKind::DELAY) {
+        rule.delayMs = 500;
     }
     if (colon == std::string_view::npos) {
-        return spec;
+        return rule;
     }
     for (std::string_view option : split(text.substr(colon + 1), ',')) {
         option = trim(option);
@@ -82,43 +82,43 @@ faultSpec faultSpec::parse(std::string_view text) {
         const std::string_view key = trim(option.substr(0, eq));
         const std::string_view value = trim(option.substr(eq + 1));
         if (key == "after") {
-            spec.after = parseCount(key, value);
+            rule.after = parseCount(key, value);
         } else if (key == "times") {
             if (value == "always") {
-                spec.times = 0;
+                rule.times = 0;
             } else if (value == "once") {
-                spec.times = 1;
+                rule.times = 1;
             } else {
-                spec.times = parseCount(key, value);
-                if (spec.times == 0) {
+                rule.times = parseCount(key, value);
+                if (rule.times == 0) {
                     throw std::invalid_argument("times must be at least 1 (or always)");
                 }
             }
         } else if (key == "opcode") {
-            spec.opcode = parseCount(key, value);
-            if (spec.opcode > 255) {
+            rule.opcode = parseCount(key, value);
+            if (rule.opcode > 255) {
                 throw std::invalid_argument("opcode must be 0..255");
             }
         } else if (key == "types") {
-            spec.types.clear();
+            rule.types.clear();
             for (std::string_view t : splitAny(value, "+/")) {
                 const int type = parseCount(key, trim(t));
                 if (type > 255) {
                     throw std::invalid_argument("softpot types are 0..255");
                 }
-                spec.types.push_back(type);
+                rule.types.push_back(type);
             }
         } else if (key == "ms") {
-            spec.delayMs = parseCount(key, value);
+            rule.delayMs = parseCount(key, value);
         } else {
             throw std::invalid_argument("unknown fault option \"" + std::string(key) +
                                         "\" (known: after, times, opcode, types, ms)");
         }
     }
-    return spec;
+    return rule;
 }
 
-std::string faultSpec::toText() const {
+std::string faultRule::toText() const {
     std::string text = faultKindName(kind);
     std::vector<std::string> options;
     if (after != 0) {
@@ -146,7 +146,7 @@ std::string faultSpec::toText() const {
     return text;
 }
 
-bool faultSpec::matches(std::span<const sbep::Byte> frame) const {
+bool faultRule::matches(std::span<const sbep::Byte> frame) const {
     const int op = sbep::frameOpcode(frame);
     if (opcode >= 0 && op != opcode) {
         return false;
@@ -167,21 +167,21 @@ bool faultSpec::matches(std::span<const sbep::Byte> frame) const {
 faultDecision faultPlan::apply(std::span<const sbep::Byte> frame) {
     faultDecision d;
     for (entry& e : entries_) {
-        const bool terminal = e.spec.kind == faultKind::PULL || e.spec.kind == faultKind::UNPLUG;
-        const int times = terminal ? 1 : e.spec.times;
+        const bool terminal = e.rule.kind == faultKind::PULL || e.rule.kind == faultKind::UNPLUG;
+        const int times = terminal ? 1 : e.rule.times;
         if (times != 0 && e.fired >= times) {
             continue;
         }
-        if (!e.spec.matches(frame)) {
+        if (!e.rule.matches(frame)) {
             continue;
         }
-        if (e.passed < e.spec.after) {
+        if (e.passed < e.rule.after) {
             ++e.passed;
             continue;
         }
         ++e.fired;
-        d.applied.push_back(e.spec.toText());
-        switch (e.spec.kind) {
+        d.applied.push_back(e.rule.toText());
+        switch (e.rule.kind) {
         case faultKind::NAK:
             d.nak = true;
             break;
@@ -201,7 +201,7 @@ faultDecision faultPlan::apply(std::span<const sbep::Byte> frame) {
             d.lostEcho = true;
             break;
         case faultKind::DELAY:
-            d.delayMs += e.spec.delayMs;
+            d.delayMs += e.rule.delayMs;
             break;
         case faultKind::PULL:
             d.pull = true;
@@ -217,8 +217,8 @@ faultDecision faultPlan::apply(std::span<const sbep::Byte> frame) {
 
 bool faultPlan::lostEchoPossible() const {
     return std::any_of(entries_.begin(), entries_.end(), [](const entry& e) {
-        const bool kindLosesEcho = e.spec.kind == faultKind::LOST_ECHO || e.spec.kind == faultKind::UNPLUG;
-        const int times = e.spec.kind == faultKind::UNPLUG ? 1 : e.spec.times;
+        const bool kindLosesEcho = e.rule.kind == faultKind::LOST_ECHO || e.rule.kind == faultKind::UNPLUG;
+        const int times = e.rule.kind == faultKind::UNPLUG ? 1 : e.rule.times;
         return kindLosesEcho && (times == 0 || e.fired < times);
     });
 }

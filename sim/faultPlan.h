@@ -25,7 +25,7 @@ enum class faultKind {
     UNPLUG,       // the radio goes away: no echo and no answer from then on, the line stays
 };
 
-struct faultSpec {
+struct faultRule {
     faultKind kind = faultKind::NAK;
     int after = 0;          // matching exchanges that pass untouched first
     int times = 1;          // exchanges that get the fault; 0 = always
@@ -36,7 +36,7 @@ struct faultSpec {
     // "KIND[:key=value,...]", keys after, times (a number, once or always),
     // opcode, types (separated by '+' or '/'), ms. Throws
     // std::invalid_argument with a message that names the problem.
-    static faultSpec parse(std::string_view text);
+    static faultRule parse(std::string_view text);
     std::string toText() const;
 
     bool matches(std::span<const sbep::Byte> frame) const;
@@ -61,12 +61,12 @@ struct faultDecision {
 class faultPlan {
 public:
     struct entry {
-        faultSpec spec;
+        faultRule rule;
         int passed = 0; // matching exchanges let through before firing
         int fired = 0;
     };
 
-    void add(const faultSpec& spec) { entries_.push_back({spec}); }
+    void add(const faultRule& rule) { entries_.push_back({rule}); }
     void clear() { entries_.clear(); }
 
     // Decides the faults for one received request and counts it.

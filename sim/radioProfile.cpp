@@ -256,7 +256,7 @@ void parseLine(radioProfile& p, const lineParser& lp, std::string_view key, std:
         p.memory[2] = byteValue(key);
     } else if (key == "fault") {
         try {
-            p.faults.push_back(faultSpec::parse(value));
+            p.faults.push_back(faultRule::parse(value));
         } catch (const std::invalid_argument& e) {
             lp.fail(std::string("fault: ") + e.what());
         }

@@ -65,7 +65,7 @@ struct radioProfile {
 
     std::map<int, softpotBanks> softpots;
     std::vector<std::uint8_t> memory = std::vector<std::uint8_t>(MEMORY_SIZE, 0);
-    std::vector<faultSpec> faults;
+    std::vector<faultRule> faults;
 
     // Parses profile text; `origin` names it in error messages.
     static radioProfile parse(std::string_view text, const std::string& origin);

@@ -49,11 +49,11 @@ simConfig parseSimOptions(std::span<const std::string> args) {
             noValue();
             config.lineTime = true;
         } else if (option == "--fault") {
-            const std::string spec = takeValue();
+            const std::string rule = takeValue();
             try {
-                config.faults.push_back(faultSpec::parse(spec));
+                config.faults.push_back(faultRule::parse(rule));
             } catch (const std::invalid_argument& e) {
-                throw optionError("--fault " + spec + ": " + e.what());
+                throw optionError("--fault " + rule + ": " + e.what());
             }
         } else if (option == "--dump-on-exit") {
             config.dumpOnExit = takeValue();
@@ -81,7 +81,7 @@ std::string simUsage(const std::string& program) {
         names += (names.empty() ? "" : ", ") + n;
     }
     return "Usage: " + program +
-           " --profile NAME|FILE [--link PATH] [--line-time] [--fault SPEC]... [--dump-on-exit FILE]\n"
+           " --profile NAME|FILE [--link PATH] [--line-time] [--fault RULE]... [--dump-on-exit FILE]\n"
            "\n"
            "Runs a simulated radio on a pseudo-terminal until interrupted (Ctrl-C or SIGTERM).\n"
            "The device path is printed on the first line of the output.\n"
@@ -91,7 +91,7 @@ std::string simUsage(const std::string& program) {
            ") or a profile file\n"
            "  --link PATH          also make a symbolic link PATH to the device\n"
            "  --line-time          answer at the pace of a 9600-baud line\n"
-           "  --fault SPEC         misbehave: KIND[:after=N,times=N|once|always,opcode=N,types=A+B,ms=N]\n"
+           "  --fault RULE         misbehave: KIND[:after=N,times=N|once|always,opcode=N,types=A+B,ms=N]\n"
            "                       KIND: nak, silence, bad-checksum, wrong-length, unsupported,\n"
            "                       lost-echo, delay, pull, unplug\n"
            "  --dump-on-exit FILE  write the radio's state at exit (FILE.json: JSON, else profile text)\n"

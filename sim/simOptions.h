@@ -23,7 +23,7 @@ struct simConfig {
     std::string profile; // built-in name or file
     std::string linkPath;
     bool lineTime = false;
-    std::vector<faultSpec> faults;
+    std::vector<faultRule> faults;
     std::string dumpOnExit; // .json for JSON, else the profile-format text
     bool help = false;
     bool listProfiles = false;

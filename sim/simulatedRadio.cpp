@@ -49,7 +49,7 @@ simulatedRadio::simulatedRadio(radioProfile profile, simSettings settings)
     }
     wakeRead_ = fds[0];
     wakeWrite_ = fds[1];
-    for (const faultSpec& f : behaviour_.state().radio.faults) {
+    for (const faultRule& f : behaviour_.state().radio.faults) {
         faults_.add(f);
     }
 }
@@ -319,7 +319,7 @@ void simulatedRadio::removeLink() {
     linkMade_ = false;
 }
 
-void simulatedRadio::injectFault(const faultSpec& fault) {
+void simulatedRadio::injectFault(const faultRule& fault) {
     std::lock_guard lock(mutex_);
     faults_.add(fault);
 }

@@ -54,7 +54,7 @@ public:
     const std::string& linkPath() const { return settings_.linkPath; }
 
     // Faults apply to the requests that arrive after the call.
-    void injectFault(const faultSpec& fault);
+    void injectFault(const faultRule& fault);
     void clearFaults();
     std::vector<faultPlan::entry> faults() const;
     void setLineTime(bool on);

@@ -77,7 +77,7 @@ std::string stateText(const radioState& s, const std::vector<faultPlan::entry>& 
         out << "# the radio was unplugged\n";
     }
     for (const auto& f : faults) {
-        out << "# fault " << f.spec.toText() << ": fired " << f.fired << "\n";
+        out << "# fault " << f.rule.toText() << ": fired " << f.fired << "\n";
     }
     out << "\n";
     radioProfile data = s.radio;
@@ -153,7 +153,7 @@ std::string stateJson(const radioState& s, const std::vector<faultPlan::entry>& 
     out << "  \"discardedBytes\": " << s.discardedBytes << ",\n";
     out << "  \"faults\": [";
     for (std::size_t i = 0; i < faults.size(); ++i) {
-        out << (i ? ", " : "") << "{\"fault\": " << jsonText(faults[i].spec.toText())
+        out << (i ? ", " : "") << "{\"fault\": " << jsonText(faults[i].rule.toText())
             << ", \"fired\": " << faults[i].fired << "}";
     }
     out << "],\n";

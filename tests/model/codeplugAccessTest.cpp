@@ -63,19 +63,19 @@ Bytes entries(int n, int w, std::uint8_t first) {
     return out;
 }
 
-sim::codeplugBlockSpec simpleSpec(int w, int n, bool entryCheck, bool blockCheck) {
-    sim::codeplugBlockSpec spec;
-    spec.entrySize = w;
-    spec.entryCheck = entryCheck;
-    spec.blockCheck = blockCheck;
-    spec.records.resize(1);
+sim::codeplugBlockLayout simpleSpec(int w, int n, bool entryCheck, bool blockCheck) {
+    sim::codeplugBlockLayout layout;
+    layout.entrySize = w;
+    layout.entryCheck = entryCheck;
+    layout.blockCheck = blockCheck;
+    layout.records.resize(1);
     for (int e = 0; e < n; ++e) {
         Bytes entry;
         for (int b = 0; b < w; ++b)
             entry.push_back(static_cast<std::uint8_t>(0x10 * (e + 1) + b));
-        spec.records[0].push_back(entry);
+        layout.records[0].push_back(entry);
     }
-    return spec;
+    return layout;
 }
 
 struct loadedBlock {
@@ -194,10 +194,10 @@ TEST(codeplugAccessTest, NothingWorksBeforeALoad) {
 // Layouts with records: every write keeps every check byte of the block.
 TEST(codeplugAccessTest, WritesInRecordBlocksKeepEveryCheckByte) {
     auto recordsOf = [](std::vector<int> counts, int w) {
-        std::vector<sim::codeplugBlockSpec::record> out;
+        std::vector<sim::codeplugBlockLayout::record> out;
         std::uint8_t v = 1;
         for (int n : counts) {
-            sim::codeplugBlockSpec::record r;
+            sim::codeplugBlockLayout::record r;
             for (int e = 0; e < n; ++e) {
                 Bytes entry;
                 for (int b = 0; b < w; ++b)
@@ -232,15 +232,15 @@ TEST(codeplugAccessTest, WritesInRecordBlocksKeepEveryCheckByte) {
         {"variable records, block check only", 0, {3, 1}, false, false, true, 5 + (9 + 1) + (3 + 1) + 1},
     };
     for (const auto& c : cases) {
-        sim::codeplugBlockSpec spec;
-        spec.extended = true;
-        spec.entrySize = 3;
-        spec.recordSize = c.recordSize;
-        spec.entryCheck = c.entryCheck;
-        spec.recordCheck = c.recordCheck;
-        spec.blockCheck = c.blockCheck;
-        spec.records = recordsOf(c.counts, 3);
-        loadedBlock b(sim::buildCodeplugBlock(spec));
+        sim::codeplugBlockLayout layout;
+        layout.extended = true;
+        layout.entrySize = 3;
+        layout.recordSize = c.recordSize;
+        layout.entryCheck = c.entryCheck;
+        layout.recordCheck = c.recordCheck;
+        layout.blockCheck = c.blockCheck;
+        layout.records = recordsOf(c.counts, 3);
+        loadedBlock b(sim::buildCodeplugBlock(layout));
         ASSERT_EQ(b.block.blockLength(), c.expectedLength) << c.name;
         for (std::size_t r = 0; r < c.counts.size(); ++r) {
             for (int e = 0; e < c.counts[r]; ++e) {
@@ -248,7 +248,7 @@ TEST(codeplugAccessTest, WritesInRecordBlocksKeepEveryCheckByte) {
                     std::uint8_t old = 0;
                     ASSERT_TRUE(b.block.readByte(old, static_cast<int>(r), e, byte)) << c.name;
                     EXPECT_EQ(old,
-                              spec.records[r][static_cast<std::size_t>(e)][static_cast<std::size_t>(byte)])
+                              layout.records[r][static_cast<std::size_t>(e)][static_cast<std::size_t>(byte)])
                         << c.name << " r" << r << " e" << e << " b" << byte;
                     ASSERT_TRUE(b.block.writeByte(static_cast<std::uint8_t>(old ^ 0xA5), static_cast<int>(r),
                                                   e, byte))
@@ -263,13 +263,13 @@ TEST(codeplugAccessTest, WritesInRecordBlocksKeepEveryCheckByte) {
 }
 
 TEST(codeplugAccessTest, VariableRecordsAreMeasuredRecordByRecord) {
-    sim::codeplugBlockSpec spec;
-    spec.extended = true;
-    spec.entrySize = 2;
-    spec.recordCheck = true;
-    spec.records = {{{1, 2}}, {{3, 4}, {5, 6}}, {{7, 8}}};
+    sim::codeplugBlockLayout layout;
+    layout.extended = true;
+    layout.entrySize = 2;
+    layout.recordCheck = true;
+    layout.records = {{{1, 2}}, {{3, 4}, {5, 6}}, {{7, 8}}};
     fakeMemory memory;
-    memory.place(BASE, sim::buildCodeplugBlock(spec));
+    memory.place(BASE, sim::buildCodeplugBlock(layout));
     codeplugAccess block;
     ASSERT_TRUE(block.load(memory, BASE));
     // Header, then the count bytes of records 1 and 2, then the block.

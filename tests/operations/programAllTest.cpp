@@ -256,7 +256,7 @@ TEST_F(programAllTest, FailurePartWayIsReported) {
     };
     for (const Case& c : cases) {
         startAndRead(profile("portable"));
-        radio().injectFault(sim::faultSpec::parse(c.fault));
+        radio().injectFault(sim::faultRule::parse(c.fault));
         presenter.shown.clear();
         progress.gauge = 0;
         auto ctx = context();

@@ -358,12 +358,12 @@ TEST_F(readRadioTest, ProgressCountsUpToTheGauge) {
 TEST_F(readRadioTest, FailurePartWayLeavesAnInvalidImage) {
     struct Case {
         const char* name;
-        sim::faultSpec fault;
+        sim::faultRule fault;
     };
     const Case cases[] = {
-        {"reply longer than announced (comm error)", sim::faultSpec::parse("wrong-length:after=30")},
-        {"cable pulled", sim::faultSpec::parse("pull:after=40")},
-        {"radio refuses to acknowledge", sim::faultSpec::parse("nak:after=12,times=always")},
+        {"reply longer than announced (comm error)", sim::faultRule::parse("wrong-length:after=30")},
+        {"cable pulled", sim::faultRule::parse("pull:after=40")},
+        {"radio refuses to acknowledge", sim::faultRule::parse("nak:after=12,times=always")},
     };
     for (const Case& c : cases) {
         start(profile("portable"));

@@ -491,7 +491,7 @@ TEST(signalling, ClosingVYS1200OnASilentRadioReportsTheFailureDTMFDoesNot) {
         auto vys = h.open<TVYS1200Window>();
         vys->pttButton()->click();
         h.presenter.shown.clear();
-        h.radio.injectFault(sim::faultSpec::parse("nak:times=always"));
+        h.radio.injectFault(sim::faultRule::parse("nak:times=always"));
     }
     EXPECT_THAT(messages(h), ElementsAre("Radio Communication Error!!"));
     h.radio.clearFaults();
@@ -499,7 +499,7 @@ TEST(signalling, ClosingVYS1200OnASilentRadioReportsTheFailureDTMFDoesNot) {
         auto dtmf = h.open<TDTMFWindow>();
         dtmf->pttButton()->click();
         h.presenter.shown.clear();
-        h.radio.injectFault(sim::faultSpec::parse("nak:times=always"));
+        h.radio.injectFault(sim::faultRule::parse("nak:times=always"));
     }
     EXPECT_TRUE(messages(h).empty());
 }

@@ -412,7 +412,7 @@ TEST(tuningPatternEdges, CommunicationFailureIsReportedAndTheConnectionClosed) {
     harness h(portable());
     auto screen = h.open<TTransmitLowPowerWindow>();
     h.presenter.shown.clear();
-    h.radio.injectFault(sim::faultSpec::parse("nak:times=always"));
+    h.radio.injectFault(sim::faultRule::parse("nak:times=always"));
     lineStep(*screen, 0);
     ASSERT_EQ(h.presenter.shown.size(), 1u);
     EXPECT_EQ(h.presenter.shown[0].message.text, "Radio Communication Error!!");

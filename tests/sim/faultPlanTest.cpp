@@ -7,7 +7,7 @@
 
 using sim::faultKind;
 using sim::faultPlan;
-using sim::faultSpec;
+using sim::faultRule;
 
 namespace {
 
@@ -17,7 +17,7 @@ const sbep::Bytes POWER_READ = sbep::buildFrame(0x20, sbep::Bytes{0, 3, 0});
 
 } // namespace
 
-TEST(faultSpec, Parses) {
+TEST(faultRule, Parses) {
     struct Case {
         const char* text;
         faultKind kind;
@@ -39,24 +39,24 @@ TEST(faultSpec, Parses) {
         {"unplug", faultKind::UNPLUG, 0, 1, -1, 0, 0},
     };
     for (const Case& c : cases) {
-        const faultSpec f = faultSpec::parse(c.text);
+        const faultRule f = faultRule::parse(c.text);
         EXPECT_EQ(f.kind, c.kind) << c.text;
         EXPECT_EQ(f.after, c.after) << c.text;
         EXPECT_EQ(f.times, c.times) << c.text;
         EXPECT_EQ(f.opcode, c.opcode) << c.text;
         EXPECT_EQ(f.types.size(), c.types) << c.text;
         EXPECT_EQ(f.delayMs, c.delayMs) << c.text;
-        EXPECT_EQ(faultSpec::parse(f.toText()).toText(), f.toText()) << c.text;
+        EXPECT_EQ(faultRule::parse(f.toText()).toText(), f.toText()) << c.text;
     }
     for (const char* bad : {"explode", "nak:after", "nak:after=-1", "nak:times=0", "nak:colour=red",
                             "unsupported:types=3+x", "nak:opcode=300"}) {
-        EXPECT_THROW(faultSpec::parse(bad), std::invalid_argument) << bad;
+        EXPECT_THROW(faultRule::parse(bad), std::invalid_argument) << bad;
     }
 }
 
 TEST(faultPlan, FiresAfterItsCountAndForItsTimes) {
     faultPlan plan;
-    plan.add(faultSpec::parse("nak:after=1,times=2"));
+    plan.add(faultRule::parse("nak:after=1,times=2"));
     std::vector<bool> naks;
     for (int i = 0; i < 5; ++i) {
         naks.push_back(plan.apply(SERIAL).nak);
@@ -67,8 +67,8 @@ TEST(faultPlan, FiresAfterItsCountAndForItsTimes) {
 
 TEST(faultPlan, FiltersByOpcodeAndSoftpotType) {
     faultPlan plan;
-    plan.add(faultSpec::parse("unsupported:types=14,times=always"));
-    plan.add(faultSpec::parse("silence:opcode=0x23"));
+    plan.add(faultRule::parse("unsupported:types=14,times=always"));
+    plan.add(faultRule::parse("silence:opcode=0x23"));
     EXPECT_FALSE(plan.apply(POWER_READ).unsupported);
     EXPECT_TRUE(plan.apply(DTMF_READ).unsupported);
     EXPECT_TRUE(plan.apply(DTMF_READ).unsupported);
@@ -80,7 +80,7 @@ TEST(faultPlan, FiltersByOpcodeAndSoftpotType) {
 TEST(faultPlan, LostEchoIsAnnouncedWhileItCanStillFire) {
     faultPlan plan;
     EXPECT_FALSE(plan.lostEchoPossible());
-    plan.add(faultSpec::parse("lost-echo"));
+    plan.add(faultRule::parse("lost-echo"));
     EXPECT_TRUE(plan.lostEchoPossible());
     EXPECT_TRUE(plan.apply(SERIAL).lostEcho);
     EXPECT_FALSE(plan.lostEchoPossible());

@@ -10,7 +10,7 @@
 
 using sbep::Byte;
 using sbep::Bytes;
-using sim::faultSpec;
+using sim::faultRule;
 using sim::radioProfile;
 using sim::simulatedRadio;
 
@@ -128,7 +128,7 @@ TEST_F(simulatedRadioTest, Faults) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         radio->clearFaults();
-        radio->injectFault(faultSpec::parse(c.fault));
+        radio->injectFault(faultRule::parse(c.fault));
         client->purge();
         client->send(SERIAL);
         Bytes echo;
@@ -172,20 +172,20 @@ TEST_F(simulatedRadioTest, Faults) {
 }
 
 TEST_F(simulatedRadioTest, FaultForSeveralExchangesThenNormal) {
-    radio->injectFault(faultSpec::parse("nak:after=1,times=2"));
+    radio->injectFault(faultRule::parse("nak:after=1,times=2"));
     std::vector<Byte> first;
     for (int i = 0; i < 4; ++i) {
         first.push_back(client->exchange(SERIAL).answer.at(0));
     }
     EXPECT_EQ(first, (std::vector<Byte>{0x50, 0x60, 0x60, 0x50}));
     // A refused request changes nothing in the radio.
-    radio->injectFault(faultSpec::parse("nak"));
+    radio->injectFault(faultRule::parse("nak"));
     client->exchange(KEY_UP);
     EXPECT_FALSE(radio->keyed());
 }
 
 TEST_F(simulatedRadioTest, CablePulledMidExchange) {
-    radio->injectFault(faultSpec::parse("pull:after=1"));
+    radio->injectFault(faultRule::parse("pull:after=1"));
     EXPECT_EQ(client->exchange(SERIAL).answer.size(), 15u);
     client->send(SERIAL);
     EXPECT_TRUE(client->hungUp());
@@ -195,7 +195,7 @@ TEST_F(simulatedRadioTest, CablePulledMidExchange) {
 }
 
 TEST_F(simulatedRadioTest, UnpluggedRadioNeitherEchoesNorAnswers) {
-    radio->injectFault(faultSpec::parse("unplug"));
+    radio->injectFault(faultRule::parse("unplug"));
     client->send(SERIAL);
     ASSERT_TRUE(radio->waitForRequests(1, ptyClient::WAIT));
     client->send(KEY_UP);

@@ -212,29 +212,29 @@ TEST(basebandRequestsTest, RefusedWriteKeepsTheImage) {
 
 // Five bytes per spacing with distinct nibbles: entry g byte b has b + g + 1 in its high and
 // b + 2 + 2g in its low four bits (entry 0: 0x12 0x23 0x34 0x45 0x56).
-sim::codeplugBlockSpec fiveByteEntries(bool extended, bool entryCheck, bool recordCheck, bool blockCheck,
+sim::codeplugBlockLayout fiveByteEntries(bool extended, bool entryCheck, bool recordCheck, bool blockCheck,
                                        int entries = 3, int width = 5) {
-    sim::codeplugBlockSpec spec;
-    spec.extended = extended;
-    spec.entryCheck = entryCheck;
-    spec.recordCheck = recordCheck;
-    spec.blockCheck = blockCheck;
-    spec.entrySize = width;
-    spec.records.resize(1);
+    sim::codeplugBlockLayout layout;
+    layout.extended = extended;
+    layout.entryCheck = entryCheck;
+    layout.recordCheck = recordCheck;
+    layout.blockCheck = blockCheck;
+    layout.entrySize = width;
+    layout.records.resize(1);
     for (int g = 0; g < entries; ++g) {
-        sim::codeplugBlockSpec::entry e;
+        sim::codeplugBlockLayout::entry e;
         for (int b = 0; b < width; ++b)
             e.push_back(static_cast<std::uint8_t>(((b + g + 1) & 0xF) << 4 | ((b + 2 + 2 * g) & 0xF)));
-        spec.records[0].push_back(e);
+        layout.records[0].push_back(e);
     }
-    return spec;
+    return layout;
 }
 
 sim::radioProfile codeplugRadio(const std::string& model, std::size_t address,
-                                const sim::codeplugBlockSpec& spec, std::uint16_t sum = 0x1234) {
+                                const sim::codeplugBlockLayout& layout, std::uint16_t sum = 0x1234) {
     auto p = withModel(sim::radioProfile::builtIn("portable-legacy"), model); // no baseband-offset requests
     p.memory[2] = 20;                                                         // codeplug level
-    sim::placeCodeplugBlock(p, address, sim::buildCodeplugBlock(spec));
+    sim::placeCodeplugBlock(p, address, sim::buildCodeplugBlock(layout));
     p.memory[SUM_ADDRESS] = static_cast<std::uint8_t>(sum >> 8);
     p.memory[SUM_ADDRESS + 1] = static_cast<std::uint8_t>(sum & 0xFF);
     return p;
@@ -242,8 +242,8 @@ sim::radioProfile codeplugRadio(const std::string& model, std::size_t address,
 
 TEST(basebandCodeplugTest, GroupORadioKeepsTheTwoByteSum) {
     // T21P5DKDC1 (groups A, O), level 20: the block at 0x0480, nine labels.
-    const auto spec = fiveByteEntries(false, false, false, false);
-    bboFixture f(codeplugRadio("T21P5DKDC1", 0x0480, spec, 0x1234));
+    const auto layout = fiveByteEntries(false, false, false, false);
+    bboFixture f(codeplugRadio("T21P5DKDC1", 0x0480, layout, 0x1234));
     f.h.installBBOConfig();
     auto w = f.open();
     ASSERT_TRUE(w) << (f.h.presenter.texts().empty() ? "" : f.h.presenter.texts().back());
@@ -275,7 +275,7 @@ TEST(basebandCodeplugTest, GroupORadioKeepsTheTwoByteSum) {
     EXPECT_EQ(count(opcodes, OP_WRITE_MEMORY), 2) << "the block (18 bytes) and the sum";
     EXPECT_EQ(opcodes.back(), OP_RESET);
 
-    auto expected = sim::buildCodeplugBlock(spec);
+    auto expected = sim::buildCodeplugBlock(layout);
     expected[3 + 4] = 0x76;
     expected[3 + 5] = 0x28;
     EXPECT_EQ(f.h.memory(0x0480, expected.size()), expected);
@@ -304,7 +304,7 @@ TEST(basebandCodeplugTest, CheckBytesStayRightInEveryLayout) {
         const char* name;
         const char* model;
         std::size_t address;
-        sim::codeplugBlockSpec spec;
+        sim::codeplugBlockLayout layout;
         int labels;
     };
     const Case cases[] = {
@@ -320,10 +320,10 @@ TEST(basebandCodeplugTest, CheckBytesStayRightInEveryLayout) {
         {"simple, long entries", "T25U1AK3C1", 0x0480, fiveByteEntries(false, true, false, true, 3, 20), 9},
     };
     for (const auto& c : cases) {
-        auto spec = c.spec;
-        if (spec.extended)
-            spec.recordSize = (spec.entrySize + (spec.entryCheck ? 1 : 0)) * 3;
-        bboFixture f(codeplugRadio(c.model, c.address, spec));
+        auto layout = c.layout;
+        if (layout.extended)
+            layout.recordSize = (layout.entrySize + (layout.entryCheck ? 1 : 0)) * 3;
+        bboFixture f(codeplugRadio(c.model, c.address, layout));
         f.h.installBBOConfig();
         auto w = f.open();
         ASSERT_TRUE(w) << c.name;

@@ -60,8 +60,8 @@ sim::radioProfile withModel(sim::radioProfile p, const std::string& model10) {
     return p;
 }
 
-sim::faultSpec fault(sim::faultKind kind, int after, int opcode, int times) {
-    sim::faultSpec f;
+sim::faultRule fault(sim::faultKind kind, int after, int opcode, int times) {
+    sim::faultRule f;
     f.kind = kind;
     f.after = after;
     f.opcode = opcode;

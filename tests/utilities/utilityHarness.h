@@ -32,7 +32,7 @@ void loadImage(radioStorage& image, const sim::radioProfile& radio);
 sim::radioProfile withModel(sim::radioProfile p, const std::string& model10);
 
 // A fault on every matching request after `after` have passed (`times` 0: always).
-sim::faultSpec fault(sim::faultKind kind, int after = 0, int opcode = -1, int times = 0);
+sim::faultRule fault(sim::faultKind kind, int after = 0, int opcode = -1, int times = 0);
 
 // Key presses as the keyboard sends them.
 void typeText(QWidget* widget, const QString& text);
