@@ -127,6 +127,7 @@ void TRadioScreen::restoreRadio() {
     // the port message was shown already).
     if (!radioReached_ || !openConnection())
         return;
+    beforeRestore();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         switch (identity_.restore) {

@@ -73,10 +73,12 @@ protected:
     // connection, asks, and on OK re-reads the radio (refreshAfterRead).
     bool checkSerial();
     bool serialMatches();
-    void onSerialMismatch();
+    // The prompt and re-read; a screen that offers no re-read says so otherwise.
+    virtual void onSerialMismatch();
 
     void report(const UserMessage& message) const;
-    void showCommunicationError() const;
+    // "Radio Communication Error!!" in a message box, or where the screen shows it.
+    virtual void showCommunicationError() const;
 
     // Actions must not overlap: a message box or the re-read's progress
     // window runs events while an action waits. beginAction refuses a
@@ -96,6 +98,12 @@ protected:
     virtual void refreshAfterRead() {}
     virtual void actionEnded() {}
     virtual void aboutToClose() {}
+    // Closing, with the connection open, before the radio is restored.
+    virtual void beforeRestore() {}
+    // Whether closing has still to restore the radio: a screen whose
+    // beforeRestore matters restores in its own destructor, where the hook
+    // still reaches it.
+    bool restorePending() const { return opened_ && !restored_; }
     void closeEvent(QCloseEvent* event) override;
 
     const ScreenContext& context() const { return context_; }

@@ -111,7 +111,7 @@ TEST(kmPowerMath, ReadingsFromFieldTexts) {
         const char* text;
         double value;
     };
-    const Case cases[] = {{"25", 25.0}, {"9.5", 9.5},  {" 4.25", 4.25}, {".5", 0.5},  {"12W", 12.0},
+    const Case cases[] = {{"25", 25.0}, {"9.5", 9.5}, {" 4.25", 4.25}, {".5", 0.5},  {"12W", 12.0},
                           {"", 0.0},    {"abc", 0.0}, {"1.2.3", 1.2},  {"-4", -4.0}, {"+3", 3.0}};
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(powerReading(c.text), c.value) << '"' << c.text << '"';

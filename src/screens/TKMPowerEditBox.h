@@ -1,0 +1,23 @@
+// A power reading field of the K and M screen: at most five characters
+// (digits and the decimal point only, where the screen asks for that), no
+// range and no clamping. Gaining the focus from another control of the
+// window tells the screen first, which keys or moves the radio to the
+// field's point and DAC; the focus coming back from a message box or
+// another window is not a choice of the technician and tells nobody.
+#pragma once
+
+#include <QLineEdit>
+
+class TKMPowerEditBox : public QLineEdit {
+    Q_OBJECT
+public:
+    enum class characters { DIGITS_AND_POINT, ANY };
+
+    explicit TKMPowerEditBox(characters allowed, QWidget* parent = nullptr);
+
+signals:
+    void focusGained();
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+};
