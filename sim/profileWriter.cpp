@@ -110,6 +110,9 @@ std::string radioProfile::toText() const {
     for (const auto& [type, value] : autoTune) {
         out << "autotune " << type << " = " << value << "\n";
     }
+    for (const auto& [type, values] : autoTunePoints) {
+        out << "autotune " << type << " = " << list(values) << "\n";
+    }
     out << "\n# softpots\n";
     for (const auto& [type, banks] : softpots) {
         const softpotTypeInfo* info = findSoftpotType(type);

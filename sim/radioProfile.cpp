@@ -173,6 +173,24 @@ void parseLine(radioProfile& p, const lineParser& lp, std::string_view key, std:
         if (trim(value) == "none") {
             // Takes back what an extended profile set.
             table.erase(type);
+            p.autoTunePoints.erase(type);
+            return;
+        }
+        if (key == "autotune") {
+            // One value, or one per point of a point type.
+            const std::size_t most = info->side == softpotSide::NONE ? 1 : POINT_COUNT;
+            const auto values = lp.numbers(value, info->maxValue, key, 1, most);
+            if (values.size() != 1 && values.size() != POINT_COUNT) {
+                lp.fail("autotune needs 1 or 7 values, found " + std::to_string(values.size()));
+            }
+            p.autoTune.erase(type);
+            p.autoTunePoints.erase(type);
+            if (values.size() == 1) {
+                p.autoTune[type] = static_cast<std::uint32_t>(values.front());
+            } else {
+                auto& points = p.autoTunePoints[type];
+                std::copy(values.begin(), values.end(), points.begin());
+            }
             return;
         }
         table[type] = static_cast<std::uint32_t>(lp.number(trim(value), info->maxValue, key));

@@ -58,7 +58,10 @@ struct radioProfile {
     std::set<int> unsupportedRequests;     // opcodes
     std::map<int, std::uint32_t> limits;   // softpot type -> largest value accepted
     std::map<int, std::uint32_t> autoTune; // softpot type -> value an auto-tune returns
-    std::uint8_t batteryReading = 0;       // what the radio measures at the supply it sees
+    // softpot type -> what an auto-tune returns at the selected point F1..F7
+    // (instead of the one value above)
+    std::map<int, std::array<std::uint32_t, POINT_COUNT>> autoTunePoints;
+    std::uint8_t batteryReading = 0; // what the radio measures at the supply it sees
     std::uint8_t rssiCalibration = 0;
     std::array<std::uint8_t, 3> rssiReading{}; // thresholds a calibration of point 1..3 takes
     std::array<std::uint8_t, BBO_COUNT> bbo{}; // groups 1..3, items 5, 0, 2, 10, 8 each

@@ -193,8 +193,18 @@ Bytes radioBehaviour::autoTune(std::span<const Byte> payload) const {
         return notSupported(payload.empty() ? 0 : payload[0]);
     }
     const int type = payload[0];
+    if (!state_.radio.supports(type)) {
+        return notSupported(type);
+    }
+    const auto perPoint = state_.radio.autoTunePoints.find(type);
+    const softpotTypeInfo* info = findSoftpotType(type);
+    if (perPoint != state_.radio.autoTunePoints.end() && info && info->side != softpotSide::NONE) {
+        const int point = currentPoint(info->side);
+        const std::uint32_t tuned = point > 0 ? perPoint->second[static_cast<std::size_t>(point - 1)] : 0;
+        return value(type, Bytes{static_cast<Byte>(tuned)});
+    }
     const auto tuned = state_.radio.autoTune.find(type);
-    if (!state_.radio.supports(type) || tuned == state_.radio.autoTune.end()) {
+    if (tuned == state_.radio.autoTune.end()) {
         return notSupported(type);
     }
     return value(type, Bytes{static_cast<Byte>(tuned->second)});

@@ -33,6 +33,14 @@ inline constexpr const char* POINT_TUNED = "Point %fMHz is currently being tuned
 
 inline constexpr std::string_view UNSUPPORTED = "UNSUPPORTED";
 
+// An auto tune that found no value ("ERROR"); the first point's text has
+// always had the blank before "!!".
+inline const UserMessage TUNING_NOT_POSSIBLE{"Tuning is not possible. Please check hardware!!", "ERROR",
+                                             MessageIcon::Exclamation};
+inline const UserMessage TUNING_NOT_POSSIBLE_F1{"Tuning is not possible. Please check hardware !!", "ERROR",
+                                                MessageIcon::Exclamation};
+inline constexpr std::string_view AUTO_TUNE_BUTTON = "Auto Tune";
+
 // Column captions and buttons.
 inline constexpr std::string_view FREQUENCY_CAPTION = "Frequency Point(MHz)";
 inline constexpr std::string_view DEFAULT_CAPTION = "Default Softpot";

@@ -9,10 +9,9 @@
 #include "screens/TTuningSlider.h"
 #include "screens/TVeltraEditBox.h"
 #include "screens/TVeltraSpinner.h"
+#include "screens/screenFont.h"
 #include "screens/screenPictures.h"
 
-#include <QFontDatabase>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,28 +21,10 @@
 
 namespace {
 
-constexpr int FONT_PIXELS = 12;
 constexpr int FIELD_HEIGHT = 20;
 constexpr int WINDOW_X = 50;
 constexpr int WINDOW_Y = 50;
-constexpr int WINDOW_WIDTH = 700;
 constexpr int ROW_PITCH = 30;
-
-QFont makeScreenFont() {
-    // The screens were laid out for Times New Roman; Liberation Serif has the
-    // same metrics and is what a Linux desktop usually has instead.
-    QFont font;
-    const QStringList families = QFontDatabase::families();
-    for (const char* family : {"Times New Roman", "Liberation Serif"}) {
-        if (families.contains(QString::fromLatin1(family))) {
-            font.setFamily(QString::fromLatin1(family));
-            break;
-        }
-    }
-    font.setStyleHint(QFont::Serif);
-    font.setPixelSize(FONT_PIXELS);
-    return font;
-}
 
 QString fromText(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -59,10 +40,7 @@ TuningScreen::TuningScreen(const ScreenContext& context, const screenDescription
                    parent),
       description_(description), minimum_(description.minimum), maximum_(description.maximum),
       font_(makeScreenFont()) {
-    // A font larger than the one the places were made for would not fit the
-    // 20-pixel fields; everything grows by the same factor then.
-    const QFontMetrics metrics(font_);
-    scale_ = std::max(1.0, (metrics.height() + 6) / static_cast<double>(FIELD_HEIGHT));
+    scale_ = screenScale(font_);
     thumbTimer_.setSingleShot(true);
     thumbTimer_.setInterval(0);
     connect(&thumbTimer_, &QTimer::timeout, this, &TuningScreen::runQueuedThumbTrack);
@@ -74,7 +52,7 @@ TuningScreen::~TuningScreen() {
 }
 
 QRect TuningScreen::windowRect() const {
-    return scaled(WINDOW_X, WINDOW_Y, WINDOW_WIDTH, description_.layout.windowHeight);
+    return scaled(WINDOW_X, WINDOW_Y, description_.layout.windowWidth, description_.layout.windowHeight);
 }
 
 QRect TuningScreen::scaled(int x, int y, int w, int h) const {

@@ -125,6 +125,11 @@ protected:
     void setStatus(const QString& text);
     QString keyedText(int row) const;
     int selectedRow() const { return selectedRow_; }
+    void selectRow(int row) { selectedRow_ = row; }
+    // A value the radio found by itself (an auto tune): the row's spinner,
+    // slider and working field show it, and it becomes the current value and
+    // the row's last position. Nothing is sent or stored.
+    void showFoundValue(int row, int value);
 
 private:
     struct rowControls {

@@ -275,6 +275,15 @@ void TuningScreen::onValueChosen(int row, bool fromSpinner) {
     closeConnection();
 }
 
+void TuningScreen::showFoundValue(int row, int value) {
+    rowControls& c = rows_[row];
+    c.spinner->setPosition(value);
+    c.working->setText(QString::number(c.spinner->position()));
+    c.slider->setValue(value);
+    lastValue_[row] = value;
+    currentValue_ = value;
+}
+
 void TuningScreen::togglePTT() {
     if (!description_.transmit() || !openConnection())
         return;

@@ -65,6 +65,7 @@ struct screenLayout {
     int workingCaptionX = 550;
     int noteY = 320;
     int noteWidth = 350;
+    int windowWidth = 700; // wider with a button per row
 };
 
 constexpr screenLayout sevenPointLayout() {

@@ -60,3 +60,18 @@ QIcon programPicture() {
     p.drawPath(arrow);
     return QIcon(pixmap);
 }
+
+QIcon autoTunePicture() {
+    // A dial whose needle turns by itself: the radio finds the value.
+    QPixmap pixmap = canvas();
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(40, 40, 40), 1.5));
+    p.setBrush(QColor(235, 235, 225));
+    p.drawEllipse(QRectF(2.5, 2.5, 20, 20));
+    p.setPen(QPen(QColor(30, 90, 170), 2));
+    p.drawArc(QRectF(5.5, 5.5, 14, 14), 30 * 16, 240 * 16);
+    p.setPen(QPen(QColor(200, 30, 30), 2));
+    p.drawLine(QPointF(12.5, 12.5), QPointF(18, 7));
+    return QIcon(pixmap);
+}

@@ -393,9 +393,68 @@ const screenDescription MPT1327_SCREEN{.number = 14,
                                        .restore = restoreRule::DEKEY_RESET_NOTED,
                                        .layout = SIGNALLING_LAYOUT};
 
+// The three auto squelch screens differ only in their channel spacing's
+// cells and texts.
 namespace {
 
-const std::array<const screenDescription*, 15> screens{
+constexpr const char* SQUELCH_NOTE = "Note : Valid Softpot values will range from 1-63";
+constexpr const char* SQUELCH_COMMIT = "Commit new softpot values? Softpot Value Range(1-63)";
+
+constexpr screenLayout SQUELCH_LAYOUT = [] {
+    screenLayout layout = sevenPointLayout();
+    layout.windowWidth = 750; // room for the "Auto Tune" button of each row
+    return layout;
+}();
+
+constexpr screenDescription squelchScreen(int number, int commandId, const char* className, const char* title,
+                                          const char* caption, int firstColumn, const char* commitQuestion,
+                                          const char* abortedMessage, const char* emptyMessage) {
+    return {.number = number,
+            .commandId = commandId,
+            .className = className,
+            .title = title,
+            .caption = caption,
+            .kind = screenKind::SEVEN_POINT,
+            .side = screenSide::RECEIVE,
+            .softpotRow = ROW_AUTO_SQUELCH,
+            .firstColumn = firstColumn,
+            .softpotType = 7,
+            .valueSize = 1,
+            .minimum = 1,
+            .maximum = 63,
+            .noteLine = SQUELCH_NOTE,
+            .commitQuestion = commitQuestion,
+            .abortedMessage = abortedMessage,
+            .emptyMessage = emptyMessage,
+            .emptyCaption = "NOTE",
+            .mismatchPrompt = MISMATCH_LOWER,
+            .programChannel = channelCall::RECEIVE_ONLY,
+            .storeValues = commitTiming::AFTER_ALL_POINTS,
+            .restore = restoreRule::RESET_ONLY,
+            .layout = SQUELCH_LAYOUT};
+}
+
+} // namespace
+
+const screenDescription SQUELCH_125_SCREEN = squelchScreen(
+    16, 11854, "TAutoSquelch125KHzWindow", "Auto Squelch Tuning (12.5KHz)", "Squelch Attn. 12.5KHz", 0,
+    SQUELCH_COMMIT, "Program softpots aborted for Auto Squelch 12.5KHz!! Illegal softpot value",
+    "Please enter a valid Auto Squelch 12.5KHz softpot value!!");
+
+const screenDescription SQUELCH_20_SCREEN =
+    squelchScreen(17, 11855, "TAutoSquelch20KHzWindow", "Auto Squelch Tuning (20KHz)", "Squelch Attn. 20KHz",
+                  7, "Commit new softpot values? Softpot Value Range (1-63)",
+                  "Program softpots aborted for Auto Squelch 20KHz!! Illegal softpot value",
+                  "Please enter a valid Auto Squelch 20KHz softpot value!!");
+
+const screenDescription SQUELCH_25_SCREEN = squelchScreen(
+    18, 11856, "TAutoSquelch25KHzWindow", "Auto Squelch Tuning (25KHz)", "Squelch Attn. 25KHz", 14,
+    SQUELCH_COMMIT, "Program softpots aborted for Auto Squelch 25KHz!! Illegal softpot value",
+    "Please enter a valid Auto Squelch 25KHz value!!");
+
+namespace {
+
+const std::array<const screenDescription*, 18> screens{
     &REF_OSC_WARP_SCREEN, &TX_HIGH_POWER_SCREEN,
     &TX_LOW_POWER_SCREEN, &MOD_BALANCE_SCREEN,
     &VCO_125_SCREEN,      &VCO_20_SCREEN,
@@ -403,7 +462,8 @@ const std::array<const screenDescription*, 15> screens{
     &RATED_VOLUME_SCREEN, &RATED_VOLUME_SONARO_SCREEN,
     &DTMF_SCREEN,         &VYS1200_SCREEN,
     &SELECT5_SCREEN,      &HST_SCREEN,
-    &MPT1327_SCREEN,
+    &MPT1327_SCREEN,      &SQUELCH_125_SCREEN,
+    &SQUELCH_20_SCREEN,   &SQUELCH_25_SCREEN,
 };
 
 } // namespace

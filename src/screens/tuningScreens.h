@@ -9,6 +9,8 @@
 #include "screens/TVeltraEditBox.h"
 #include "screens/TVeltraSpinner.h"
 #include "screens/attenuationWindows.h"
+#include "screens/autoSquelchWindows.h"
+#include "screens/paVoltageLimitWindow.h"
 #include "screens/receiveWindows.h"
 #include "screens/singleValueWindows.h"
 #include "screens/transmitPowerWindows.h"

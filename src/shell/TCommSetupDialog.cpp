@@ -1,7 +1,7 @@
 #include "shell/TCommSetupDialog.h"
 
 #include "link/ComIni.h"
-#include "shell/dialogUnits.h"
+#include "screens/dialogUnits.h"
 
 #include <QCheckBox>
 #include <QFrame>

@@ -1,7 +1,7 @@
 #include "shell/infoDialogs.h"
 
 #include "model/radioStorage.h"
-#include "shell/dialogUnits.h"
+#include "screens/dialogUnits.h"
 #include "shell/shellResources.h"
 
 #include <QFrame>
@@ -110,18 +110,4 @@ TVeltraNotifyDlg::TVeltraNotifyDlg(QWidget* parent) : QDialog(parent) {
         du.rect(28, 24, 188, 52));
     picture(this, du.rect(12, 90, 32, 30));
     okButton(this, du.rect(74, 100, 90, 14));
-}
-
-autoTuneDialog::autoTuneDialog(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
-    setWindowTitle(QStringLiteral("Please Wait.... Auto Tuning...."));
-    setModal(false);
-    const dialogUnits du(*this);
-    setFixedSize(du.size(240, 40));
-    move(du.x(100), du.y(50));
-    auto* frame = new QFrame(this);
-    frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    frame->setGeometry(du.rect(8, 4, 224, 30));
-    label(this, QStringLiteral("Please wait.... Currently radio is Auto Tuning..."), du.rect(12, 12, 208, 22),
-          Qt::AlignHCenter);
 }

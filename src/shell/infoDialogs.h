@@ -1,7 +1,7 @@
 // Small windows that inform and take no part in radio communication: Radio
-// Information, the About box, the Print Notifcation dialog before a print
-// job, and the "Please Wait" window shown while a screen runs an automatic
-// tuning.
+// Information, the About box and the Print Notifcation dialog before a print
+// job. The "Please Wait" window of an automatic tuning belongs to the screens
+// (screens/autoTuneDialog.h).
 #pragma once
 
 #include <QDialog>
@@ -32,12 +32,4 @@ class TVeltraNotifyDlg : public QDialog {
     Q_OBJECT
 public:
     explicit TVeltraNotifyDlg(QWidget* parent);
-};
-
-// Modeless and without a close button: the screen that starts an automatic
-// tuning creates it, shows it, tunes and deletes it.
-class autoTuneDialog : public QDialog {
-    Q_OBJECT
-public:
-    explicit autoTuneDialog(QWidget* parent);
 };

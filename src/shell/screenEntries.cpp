@@ -26,6 +26,10 @@ void registerScreens(screenRegistry& registry) {
     registry.add(CM_SELECT5, tuningScreen<TSelect5Window>());
     registry.add(CM_HST, tuningScreen<THSSWindow>());
     registry.add(CM_MPT1327, tuningScreen<TMPT1200Window>());
+    registry.add(CM_SQUELCH_125, tuningScreen<TAutoSquelch125KHzWindow>());
+    registry.add(CM_SQUELCH_20, tuningScreen<TAutoSquelch20KHzWindow>());
+    registry.add(CM_SQUELCH_25, tuningScreen<TAutoSquelch25KHzWindow>());
+    registry.add(CM_PA_VOLTAGE_LIMIT, tuningScreen<TPAVoltageLimitWindow>());
     registry.add(CM_PROGRAM_SERIAL, makeSerialProgramWindow);
     registry.addOpener(CM_BBO_UPDATE, openBasebandUpdate);
     registry.add(CM_TEMP_COMP_READ, makeTempCompReadWindow);

@@ -49,6 +49,8 @@ struct Case {
     const char* empty;
     const char* emptyCaption;
     const char* mismatch;
+    int minimum = 0;
+    int width = 700;
 };
 
 constexpr const char* LOWER = "Serial No. mismatch!! Read in new radio?";
@@ -327,6 +329,66 @@ const Case CASES[] = {
      "Please enter a valid MPT1200 softpot value!!",
      "NOTE",
      UPPER},
+    {"AutoSquelch12.5kHz",
+     make<TAutoSquelch125KHzWindow>(),
+     16,
+     11854,
+     "Auto Squelch Tuning (12.5KHz)",
+     "Squelch Attn. 12.5KHz",
+     7,
+     false,
+     63,
+     "Note : Valid Softpot values will range from 1-63",
+     {"serial", "test 0 2 0", "pair 5 5"},
+     "Commit new softpot values? Softpot Value Range(1-63)",
+     "store 7 33",
+     "64",
+     "Program softpots aborted for Auto Squelch 12.5KHz!! Illegal softpot value",
+     "Please enter a valid Auto Squelch 12.5KHz softpot value!!",
+     "NOTE",
+     LOWER,
+     1,
+     750},
+    {"AutoSquelch20kHz",
+     make<TAutoSquelch20KHzWindow>(),
+     17,
+     11855,
+     "Auto Squelch Tuning (20KHz)",
+     "Squelch Attn. 20KHz",
+     7,
+     false,
+     63,
+     "Note : Valid Softpot values will range from 1-63",
+     {"serial", "test 0 2 1", "pair 5 5"},
+     "Commit new softpot values? Softpot Value Range (1-63)",
+     "store 7 30",
+     "64",
+     "Program softpots aborted for Auto Squelch 20KHz!! Illegal softpot value",
+     "Please enter a valid Auto Squelch 20KHz softpot value!!",
+     "NOTE",
+     LOWER,
+     1,
+     750},
+    {"AutoSquelch25kHz",
+     make<TAutoSquelch25KHzWindow>(),
+     18,
+     11856,
+     "Auto Squelch Tuning (25KHz)",
+     "Squelch Attn. 25KHz",
+     7,
+     false,
+     63,
+     "Note : Valid Softpot values will range from 1-63",
+     {"serial", "test 0 2 2", "pair 5 5"},
+     "Commit new softpot values? Softpot Value Range(1-63)",
+     "store 7 28",
+     "64",
+     "Program softpots aborted for Auto Squelch 25KHz!! Illegal softpot value",
+     "Please enter a valid Auto Squelch 25KHz value!!",
+     "NOTE",
+     LOWER,
+     1,
+     750},
 };
 
 // A failing case names its screen rather than printing its bytes.
@@ -352,13 +414,14 @@ TEST_P(screenData, OpensWithItsNumberTitlesRangeAndTestMode) {
     EXPECT_EQ(screen->windowTitle().toStdString(), c.title);
     EXPECT_EQ(screen->rowCount(), c.rows);
     EXPECT_EQ(screen->pttButton() != nullptr, c.transmit);
-    EXPECT_EQ(screen->minimum(), 0);
+    EXPECT_EQ(screen->minimum(), c.minimum);
+    EXPECT_EQ(screen->slider(0)->minimum(), c.minimum);
     EXPECT_EQ(screen->maximum(), c.maximum);
     EXPECT_EQ(screen->slider(0)->maximum(), c.maximum);
     EXPECT_EQ(screen->noteLabel()->text().toStdString(), c.note);
     EXPECT_THAT(h.takeRequests(), ElementsAreArray(c.opening));
     EXPECT_TRUE(h.presenter.shown.empty());
-    EXPECT_EQ(screen->windowRect(), QRect(50, 50, 700, c.rows == 7 || c.number == 7 ? 350 : 300));
+    EXPECT_EQ(screen->windowRect(), QRect(50, 50, c.width, c.rows == 7 || c.number == 7 ? 350 : 300));
 }
 
 TEST_P(screenData, ProgramWritesItsSoftpotTypeAndShowsItsTexts) {

@@ -21,6 +21,7 @@ constexpr int OP_SOFTPOT = 0x20;
 constexpr int OP_CHANNEL = 0x21;
 constexpr int OP_TEST_MODE = 0x22;
 constexpr int OP_RADIO_INFO = 0x23;
+constexpr int OP_AUTO_TUNE = 0x1F;
 constexpr int INFO_SERIAL = 0x01;
 
 // Where each softpot type the screens tune lives in the image: a point type
@@ -41,6 +42,10 @@ constexpr cellOfType CELLS[] = {
     {2, 0, ROW_VCO_ATTN, 14, true, FLAG_VCO_ATTN},
     {3, 0, ROW_MOD_BALANCE, 14, true, FLAG_MOD_BALANCE},
     {13, 0, ROW_FRONT_END_FILTER, 0, true, FLAG_FRONT_END_FILTER},
+    {7, 0, ROW_AUTO_SQUELCH, 14, true, FLAG_AUTO_SQUELCH}, // 25 kHz
+    {7, 1, ROW_AUTO_SQUELCH, 7, true, FLAG_AUTO_SQUELCH},  // 20 kHz
+    {7, 2, ROW_AUTO_SQUELCH, 0, true, FLAG_AUTO_SQUELCH},  // 12.5 kHz
+    {6, 0, ROW_PA_VOLTAGE_LIMIT, 0, true, FLAG_PA_VOLTAGE_LIMIT},
     {11, 0, ROW_REF_OSC_WARP, 0, false, FLAG_REF_OSC_WARP},
     {14, 0, ROW_DTMF, 0, false, FLAG_DTMF},
     {24, 0, ROW_VYS1200, 0, false, FLAG_VYS1200},
@@ -49,7 +54,17 @@ constexpr cellOfType CELLS[] = {
     {5, 0, ROW_MPT1327, 0, false, FLAG_MPT1327},
     {8, 0, ROW_RATED_VOLUME, 0, false, FLAG_RATED_VOLUME},
     {8, 1, ROW_RATED_VOLUME, 1, false, FLAG_RATED_VOLUME},
+    {18, 0, ROW_PA_BIAS, 0, false, FLAG_PA_BIAS_HIGH},
+    {18, 1, ROW_PA_BIAS, 1, false, FLAG_PA_BIAS_LOW},
+    {20, 0, ROW_PA_BIAS, 2, false, FLAG_PA_BIAS_2},
+    {20, 1, ROW_PA_BIAS, 3, false, FLAG_PA_BIAS_2},
+    {27, 0, ROW_PA_BIAS, 4, false, FLAG_PA_BIAS_3},
+    {27, 1, ROW_PA_BIAS, 5, false, FLAG_PA_BIAS_3},
 };
+
+// The PA bias screens may set the supply voltage when the radio answers for
+// the voltage softpot.
+constexpr int PA_VOLTAGE_TYPE = 6;
 
 std::uint32_t valueAt(const sbep::Bytes& frame, std::size_t from) {
     std::uint32_t v = 0;
@@ -113,6 +128,10 @@ void loadImage(radioStorage& image, const sim::radioProfile& radio) {
         }
     }
     image.setSoftpot(ROW_RSSI, radio.rssiCalibration, 6);
+    if (radio.supports(PA_VOLTAGE_TYPE))
+        image.setSupported(FLAG_PA_BIAS_TOGGLE);
+    else
+        image.clearSupported(FLAG_PA_BIAS_TOGGLE);
 }
 
 std::string describe(const sbep::Bytes& frame) {
@@ -146,6 +165,8 @@ std::string describe(const sbep::Bytes& frame) {
                     (sbep::framePayloadLength(frame) == 4 ? " (2 bytes)" : "");
         return text;
     }
+    case OP_AUTO_TUNE:
+        return "autotune " + std::to_string(byte(0));
     default:
         return "opcode " + std::to_string(opcode);
     }

@@ -3,7 +3,7 @@
 // radio image filled as a read of that radio fills it, scripted answers to
 // every prompt, and the requests the radio received in a compact form
 // ("serial", "test 0 2 2", "pair 5 5", "channel 5", "live 11 300",
-// "store 0 38", "key", "dekey", "reset").
+// "store 0 38", "key", "dekey", "autotune 7", "reset").
 #pragma once
 
 #include "link/ComIni.h"

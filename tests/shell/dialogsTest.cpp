@@ -2,6 +2,7 @@
 #include "shellTestSupport.h"
 
 #include "link/SerialPortMap.h"
+#include "screens/autoTuneDialog.h"
 #include "shell/TCommSetupDialog.h"
 #include "shell/TProgressWindow.h"
 #include "shell/infoDialogs.h"

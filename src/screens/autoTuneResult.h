@@ -1,0 +1,21 @@
+// What a screen makes of the answer to the radio's auto-tune request: a value
+// is taken only when the radio tuned and the value lies in the softpot's
+// range. A refusal (0x86) leaves the value at 0; a 0 is the radio's own word
+// for a point it could not tune.
+#pragma once
+
+#include <cstdint>
+
+enum class autoTuneOutcome {
+    TUNED,        // the value is the softpot's new value
+    REFUSED,      // the radio does not auto-tune this softpot
+    NOT_POSSIBLE, // 0 or a value outside the range: nothing to take
+};
+
+constexpr autoTuneOutcome judgeAutoTune(bool refused, std::uint32_t value, int minimum, int maximum) {
+    if (refused)
+        return autoTuneOutcome::REFUSED;
+    if (value < static_cast<std::uint32_t>(minimum) || value > static_cast<std::uint32_t>(maximum))
+        return autoTuneOutcome::NOT_POSSIBLE;
+    return autoTuneOutcome::TUNED;
+}

@@ -1,0 +1,61 @@
+// The PA voltage limit screen: the radio tunes the limit of each transmit
+// point itself while the screen keys it; the screen shows the points and the
+// values the radio found, and has one "Auto Tune" button and no Program.
+#pragma once
+
+#include "model/txPowerData.h"
+#include "screens/TRadioScreen.h"
+
+#include <QFont>
+#include <QRect>
+
+#include <array>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class TPAVoltageLimitWindow final : public TRadioScreen {
+    Q_OBJECT
+public:
+    static constexpr int POINTS = 7;
+    static constexpr int NUMBER = 34;
+
+    explicit TPAVoltageLimitWindow(const ScreenContext& context, QWidget* parent = nullptr);
+
+    // Builds the controls, stores the screen number, runs the opening
+    // sequence and the setup. False when the screen refused to open.
+    bool open();
+    QRect windowRect() const;
+
+    void setupFields();
+    // "Auto Tune": the probe, the question, then every present point in turn.
+    void autoTune();
+
+    QLineEdit* frequencyField(int row) const { return frequency_[row]; }
+    QLineEdit* valueField(int row) const { return value_[row]; }
+    QLineEdit* statusLine() const { return statusLine_; }
+    QPushButton* autoTuneButton() const { return autoTuneButton_; }
+    QLabel* noteLabel() const { return noteLine_; }
+
+protected:
+    void refreshAfterRead() override;
+
+private:
+    void buildControls();
+    QRect scaled(int x, int y, int w, int h) const;
+    double frequencyMHz(int code) const;
+    // Key, tune, dekey at each present point; false when a point failed
+    // (its message is shown).
+    bool tunePoints();
+
+    txPAVoltageLimitData data;
+    QFont font_;
+    double scale_ = 1.0;
+    std::array<QLineEdit*, POINTS> frequency_{};
+    std::array<QLineEdit*, POINTS> value_{};
+    QLineEdit* statusLine_ = nullptr;
+    QPushButton* autoTuneButton_ = nullptr;
+    QLabel* noteLine_ = nullptr;
+    bool setupDone_ = false;
+};
