@@ -19,7 +19,12 @@ constexpr int READ_CHARACTERS = 9; // what Enter reads of the text
 
 TVeltraEditBox::TVeltraEditBox(MessagePresenter& presenter, QScrollBar& slider, int minimum, int maximum,
                                QWidget* parent)
-    : QLineEdit(parent), presenter_(presenter), slider_(slider), minimum_(minimum), maximum_(maximum) {
+    : TVeltraEditBox(presenter, minimum, maximum, parent) {
+    slider_ = &slider;
+}
+
+TVeltraEditBox::TVeltraEditBox(MessagePresenter& presenter, int minimum, int maximum, QWidget* parent)
+    : QLineEdit(parent), presenter_(presenter), slider_(nullptr), minimum_(minimum), maximum_(maximum) {
     setMaxLength(MAX_CHARACTERS);
     setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]{0,3}")), this));
 }
@@ -55,7 +60,8 @@ void TVeltraEditBox::enter() {
         presenter_.show({text, std::string(screenTexts::OUT_OF_RANGE_CAPTION), MessageIcon::Exclamation});
         return;
     }
-    slider_.setValue(v);
+    if (slider_)
+        slider_->setValue(v);
     emit valueEntered();
 }
 
@@ -69,7 +75,8 @@ void TVeltraEditBox::leave() {
         clamped = maximum_;
     if (clamped != v || current.isEmpty())
         setText(QString::number(clamped));
-    slider_.setValue(clamped);
+    if (slider_)
+        slider_->setValue(clamped);
 }
 
 void TVeltraEditBox::keyPressEvent(QKeyEvent* event) {

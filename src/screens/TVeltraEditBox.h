@@ -2,6 +2,7 @@
 // "0-9.", is bound to the row's slider and keeps the row's range. Enter
 // checks the range and tells the screen; leaving the field clamps the text
 // and moves the slider without telling anybody (nothing reaches the radio).
+// Screens whose working fields have no slider build it without one.
 #pragma once
 
 #include <QLineEdit>
@@ -14,6 +15,7 @@ class TVeltraEditBox : public QLineEdit {
 public:
     TVeltraEditBox(MessagePresenter& presenter, QScrollBar& slider, int minimum, int maximum,
                    QWidget* parent = nullptr);
+    TVeltraEditBox(MessagePresenter& presenter, int minimum, int maximum, QWidget* parent = nullptr);
 
     void setRange(int minimum, int maximum);
     int minimum() const { return minimum_; }
@@ -37,7 +39,7 @@ protected:
 
 private:
     MessagePresenter& presenter_;
-    QScrollBar& slider_;
+    QScrollBar* slider_; // none for a field without a slider
     int minimum_;
     int maximum_;
 };

@@ -4,6 +4,7 @@
 // or, for a command with steps of its own,
 //     registry.addOpener(CM_PA_BIAS_HIGH, openPABiasHigh);
 // A command whose entry is missing stays disabled in the menus.
+#include "screens/paBiasScreening.h"
 #include "screens/tuningScreens.h"
 #include "shell/screenRegistry.h"
 #include "utilities/TSerialProgramWindow.h"
@@ -30,6 +31,9 @@ void registerScreens(screenRegistry& registry) {
     registry.add(CM_SQUELCH_20, tuningScreen<TAutoSquelch20KHzWindow>());
     registry.add(CM_SQUELCH_25, tuningScreen<TAutoSquelch25KHzWindow>());
     registry.add(CM_PA_VOLTAGE_LIMIT, tuningScreen<TPAVoltageLimitWindow>());
+    registry.addOpener(CM_PA_BIAS_HIGH, openPABiasHigh);
+    registry.addOpener(CM_PA_BIAS_LOW, openPABiasLow);
+    registry.add(CM_PA_BIAS_RX_MODE, tuningScreen<TPABiasRxModeWindow>());
     registry.add(CM_PROGRAM_SERIAL, makeSerialProgramWindow);
     registry.addOpener(CM_BBO_UPDATE, openBasebandUpdate);
     registry.add(CM_TEMP_COMP_READ, makeTempCompReadWindow);

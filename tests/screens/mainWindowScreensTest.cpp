@@ -5,6 +5,7 @@
 #include "screenHarness.h"
 
 #include "screens/tuningScreens.h"
+#include "shell/THelpViewer.h"
 #include "shell/TVeltraApp.h"
 #include "shell/TVeltraMDIChild.h"
 #include "shell/TVeltraMDIClient.h"
@@ -115,4 +116,20 @@ TEST_F(mainWindowScreens, MismatchOkRunsTheMainWindowsReadRadio) {
     EXPECT_NE(client()->statusText().toStdString().find("752TKL9999"), std::string::npos);
     EXPECT_EQ(screen->defaultField(0)->text(), "23");
     EXPECT_EQ(app->state().openScreenId, 9);
+}
+
+TEST_F(mainWindowScreens, PABiasHighPowerScreeningThroughTheMenuCommand) {
+    ASSERT_TRUE(client()->isCommandEnabled(CM_PA_BIAS_HIGH));
+    ui.answers = {MessageAnswer::Ok, MessageAnswer::Yes}; // 6 V set; the radio draws too much
+    client()->runCommand(CM_PA_BIAS_HIGH);
+    ASSERT_EQ(client()->subWindowList().size(), 1);
+    EXPECT_EQ(client()->subWindowList().front()->windowTitle(), "PA Bias Default (High Power)");
+    EXPECT_EQ(app->state().openScreenId, 36);
+    ASSERT_NE(client()->helpViewer(), nullptr);
+    EXPECT_EQ(client()->helpViewer()->context(), 40017);
+
+    client()->subWindowList().front()->close();
+    ASSERT_TRUE(processUntil([this] { return app->state().openScreenId == 0; }));
+    EXPECT_EQ(ui.texts().back(), "Please Set Supply Voltage Back to 7.5V");
+    EXPECT_FALSE(app->simulatedRadio()->keyed());
 }

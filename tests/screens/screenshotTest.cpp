@@ -50,3 +50,10 @@ TEST(screenshots, SevenPointAndOnePointScreens) {
         save(*screen, "front-end-filter-rssi-dac.png");
     }
 }
+
+TEST(screenshots, PABiasScreen) {
+    harness h(sim::radioProfile::builtIn("portable"));
+    auto screen = h.open<TPABiasHighVoltageWindow>();
+    screen->toggleButton(paBiasRow::VOLTAGE)->click();
+    save(*screen, "pa-bias-high-power-voltage-on.png");
+}
