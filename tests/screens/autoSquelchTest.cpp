@@ -176,6 +176,20 @@ TEST(autoSquelch, AnAnswerThatIsNoSquelchValueChangesNothing) {
     }
 }
 
+TEST(autoSquelch, ZeroIsBelowTheRange) {
+    harness h(tuningPortable());
+    auto screen = h.open<TAutoSquelch20KHzWindow>();
+    h.takeRequests();
+    TVeltraEditBox* field = screen->workingField(0);
+    field->setText("0");
+    field->enter();
+    EXPECT_THAT(h.presenter.texts(), ElementsAre("Softpot Value (0) is not between 1 and 63"));
+    field->leave();
+    EXPECT_EQ(text(field), "1");
+    EXPECT_EQ(screen->slider(0)->value(), 1);
+    EXPECT_TRUE(h.takeRequests().empty());
+}
+
 TEST(autoSquelch, ProgramStoppedAtF2LeavesF1ProgrammedAndTheImageUnchanged) {
     harness h(tuningPortable());
     auto screen = h.open<TAutoSquelch25KHzWindow>();

@@ -57,3 +57,22 @@ TEST(screenshots, PABiasScreen) {
     screen->toggleButton(paBiasRow::VOLTAGE)->click();
     save(*screen, "pa-bias-high-power-voltage-on.png");
 }
+
+TEST(screenshots, AutoTuneScreens) {
+    {
+        auto profile = sim::radioProfile::builtIn("portable");
+        profile.autoTunePoints[7] = {11, 12, 13, 14, 15, 16, 17};
+        harness h(withRxPoints(profile, {5, 1200, 2400, 3800, 5000, 6200, 0}));
+        auto screen = h.open<TAutoSquelch25KHzWindow>();
+        screen->autoTunePoint(2);
+        save(*screen, "auto-squelch-25-khz-f3-tuned.png");
+    }
+    {
+        auto profile = sim::radioProfile::builtIn("mobile");
+        profile.autoTunePoints[6] = {41, 42, 0, 44, 45, 46, 47};
+        harness h(profile);
+        auto screen = h.open<TPAVoltageLimitWindow>();
+        screen->autoTune();
+        save(*screen, "pa-voltage-limit-failed-at-f3.png");
+    }
+}

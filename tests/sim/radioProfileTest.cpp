@@ -77,6 +77,7 @@ softpot 2.2 = 1 2 3 4 5 6 7
 softpot 11 = 0x01 0x2C
 softpot 1 = 0x0AFF007C
 memory 0x0300 = 4 0x10 255
+autotune 6 = 41 42 0 44 45 46 47   # one answer per transmit point
 fault = nak:after=2,times=3
 )",
                                                "test");
@@ -91,6 +92,9 @@ fault = nak:after=2,times=3
     EXPECT_EQ(p.memory[0x302], 255);
     ASSERT_EQ(p.faults.size(), 1u);
     EXPECT_EQ(p.faults[0].times, 3);
+    EXPECT_EQ(p.autoTunePoints.at(6)[2], 0u);
+    EXPECT_FALSE(p.autoTune.count(6));
+    EXPECT_EQ(radioProfile::parse(p.toText(), "dump").autoTunePoints, p.autoTunePoints);
 }
 
 TEST(radioProfile, MalformedLinesNameTheLineAndTheProblem) {
@@ -115,6 +119,7 @@ TEST(radioProfile, MalformedLinesNameTheLineAndTheProblem) {
         {"bad fault", "fault = explode", "unknown fault \"explode\""},
         {"unknown base profile", "extends = nothing", "no built-in profile \"nothing\""},
         {"yes or no", "all_points_read = maybe", "must be yes or no"},
+        {"auto tune of some points", "autotune 7 = 1 2 3", "autotune needs 1 or 7 values, found 3"},
     };
     for (const Case& c : cases) {
         try {
