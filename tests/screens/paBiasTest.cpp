@@ -290,6 +290,25 @@ TEST(PaBiasScreen, ABiasTheRadioDoesNotHaveIsNotZeroed) {
     EXPECT_TRUE(screen->interlock().isOn(R::BIAS_2));
 }
 
+TEST(PaBiasScreen, AnotherRadioOnTheLineIsReadBeforeAnythingIsZeroed) {
+    harness h(portable());
+    auto screen = h.open<TPABiasHighVoltageWindow>();
+    h.radio.withState([](sim::radioState& s) {
+        s.radio.serial = "752TKL9999";
+        s.radio.softpots[18][0][0] = 99;
+    });
+    h.takeRequests();
+    h.presenter.answers = {MessageAnswer::Ok};
+    screen->toggleButton(R::VOLTAGE)->click();
+    EXPECT_EQ(h.takeRequests(), Requests{"serial"}) << "nothing written";
+    ASSERT_FALSE(h.presenter.shown.empty());
+    EXPECT_EQ(h.presenter.shown[0].message.text, "Serial No. Mismatch!! Read in new radio?");
+    EXPECT_EQ(h.readRadioRuns, 1);
+    EXPECT_EQ(text(screen->defaultField(R::BIAS_1)), "99") << "the fields show the radio read";
+    EXPECT_FALSE(screen->interlock().isOn(R::VOLTAGE));
+    EXPECT_TRUE(screen->toggleButton(R::VOLTAGE)->isEnabled()) << "pressing again tries again";
+}
+
 // ---- Program --------------------------------------------------------------------------------
 
 TEST(PaBiasScreen, ProgramChecksEachBiasAgainstTheLimitOfTheRadioType) {
@@ -390,6 +409,7 @@ TEST(PaBiasCommand, SixVoltScreening) {
         int number;
         bool help;
         Requests requests;
+        bool portBusy = false;
     };
     const char* sixVolt = "PCIC SCREENING\n\nSet Supply Voltage to 6V";
     const char* current = "Is Current Drawn of the Radio > 100mA?";
@@ -440,6 +460,7 @@ TEST(PaBiasCommand, SixVoltScreening) {
         auto profile = withFullPower(sim::radioProfile::builtIn(c.profile));
         profile.frequencyBase = 5440; // 136 MHz
         harness h(profile);
+        h.occupyPort(c.portBusy);
         h.presenter.answers.assign(c.answers.begin(), c.answers.end());
         std::vector<std::unique_ptr<TPABiasScreen>> shown;
         std::vector<int> helps;
