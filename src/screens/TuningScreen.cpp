@@ -87,14 +87,15 @@ void TuningScreen::buildControls() {
         label->move(scaled(x, 10, 0, 0).topLeft());
         label->adjustSize();
     };
-    caption(screenTexts::FREQUENCY_CAPTION, 20);
+    caption(description_.pointCaption ? std::string_view(description_.pointCaption)
+                                      : screenTexts::FREQUENCY_CAPTION,
+            20);
     caption(screenTexts::DEFAULT_CAPTION, 190);
     caption(screenTexts::WORKING_CAPTION, layout.workingCaptionX);
 
     for (int row = 0; row < rowCount(); ++row)
         buildRow(row);
 
-    const bool sevenPoint = description_.kind == screenKind::SEVEN_POINT;
     if (description_.transmit()) {
         pttButton_ = new QPushButton(fromText(screenTexts::PTT_BUTTON), this);
         pttButton_->setGeometry(scaled(20, layout.buttonY, 100, 30));
@@ -114,8 +115,7 @@ void TuningScreen::buildControls() {
     statusLine_ = new QLineEdit(this);
     statusLine_->setReadOnly(true);
     statusLine_->setFocusPolicy(Qt::NoFocus);
-    statusLine_->setGeometry(
-        scaled(layout.statusX, sevenPoint ? 280 : layout.statusY, 600, layout.statusHeight));
+    statusLine_->setGeometry(scaled(layout.statusX, layout.statusY, 600, layout.statusHeight));
 
     if (noteText_.isEmpty())
         noteText_ = QString::fromStdString(formatText(description_.noteLine));

@@ -194,7 +194,7 @@ void TuningScreen::onSlider(int row, sliderCode code) {
     currentValue_ = value;
     const bool transmit = description_.transmit();
     try {
-        if (transmit && keyed_ && keyedRow_ != row) {
+        if (transmit && keyed_ && keyedRow_ != row && !description_.keyedAcrossRows) {
             radio().dekey();
             setStatus(QString::fromUtf8(screenTexts::DEKEYED.data()));
             keyed_ = false;
@@ -252,7 +252,7 @@ void TuningScreen::onValueChosen(int row, bool fromSpinner) {
     currentValue_ = value;
     const bool transmit = description_.transmit();
     try {
-        if (transmit && keyed_ && keyedRow_ != row) {
+        if (transmit && keyed_ && keyedRow_ != row && !description_.keyedAcrossRows) {
             radio().dekey();
             setStatus(QString::fromUtf8(screenTexts::DEKEYED.data()));
             keyed_ = false;
@@ -297,6 +297,7 @@ void TuningScreen::togglePTT() {
             radio().keyUp();
             keyed_ = true;
             setStatus(keyedStatusText_);
+            afterKeyUp(radio());
             liveWrite(radio(), currentValue_);
         }
     } catch (const Exception&) {

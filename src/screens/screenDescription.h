@@ -111,7 +111,10 @@ struct screenDescription {
     bool reprepareAfterProgram = false; // back on the selected point after Program
     restoreRule restore = restoreRule::DEKEY_THEN_RESET;
     screenLayout layout = sevenPointLayout();
+    int sevenPointRows = 7;             // fewer on a screen of two rows (the two DACs)
+    const char* pointCaption = nullptr; // the first column's caption when not the frequency
+    bool keyedAcrossRows = false;       // another row's change while keyed keeps the radio keyed
 
-    int rows() const { return kind == screenKind::SEVEN_POINT ? 7 : 1; }
+    int rows() const { return kind == screenKind::SEVEN_POINT ? sevenPointRows : 1; }
     bool transmit() const { return side == screenSide::TRANSMIT; }
 };

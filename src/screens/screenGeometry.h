@@ -1,6 +1,6 @@
-// The font the screens with layouts of their own use and the places of their
-// controls: given in pixels for a 12-pixel font, grown by one factor when
-// the font in use is larger (as TuningScreen does for the pattern screens).
+// The places of the controls of a screen with a layout of its own, given in
+// pixels for the 12-pixel screen font and grown by one factor when the font
+// in use is larger (screenFont).
 #pragma once
 
 #include <QFont>

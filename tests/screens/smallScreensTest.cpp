@@ -7,6 +7,9 @@
 #include "model/radiomodel.h"
 #include "screens/TBatteryVoltageWindow.h"
 #include "screens/TRSSIWindow.h"
+#include "screens/TTransmitDACWindow.h"
+#include "screens/TTuningSlider.h"
+#include "screens/TVeltraEditBox.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -165,4 +168,108 @@ TEST(rssi, UpdateCalibratesThePointAndShowsWhatTheRadioReadsBack) {
     EXPECT_TRUE(h.presenter.shown.empty());
     screen->close();
     EXPECT_THAT(h.takeRequests(), ElementsAre("reset"));
+}
+
+// ---- Transmit DAC -----------------------------------------------------------------
+
+namespace {
+
+std::unique_ptr<TTransmitDACWindow> openDAC(harness& h, int dac1, int dac2) {
+    h.image.setSoftpot(ROW_MOBILE_KM, dac1, COL_KM_DAC_1);
+    h.image.setSoftpot(ROW_MOBILE_KM, dac2, COL_KM_DAC_2);
+    return h.open<TTransmitDACWindow>();
+}
+
+std::string highestPair(const harness& h) {
+    return "pair " + std::to_string(h.profile.txPoints[6]) + " " + std::to_string(h.profile.rxPoints[6]);
+}
+
+} // namespace
+
+TEST(transmitDAC, OpeningTunesAtTheHighestPointWithTwoRows) {
+    harness h(withTxPoints(sim::radioProfile::builtIn("mobile"), {20, 0, 4400, 6700, 8800, 11000, 13380}));
+    h.image.setSoftpot(ROW_DAC_VISITED, 0, 0);
+    auto screen = openDAC(h, 96, 148);
+    EXPECT_EQ(h.state.openScreenId, 35);
+    const std::string code = std::to_string(bandwidthCodeFromMask(h.profile.spacingMask));
+    EXPECT_THAT(h.takeRequests(),
+                ElementsAre("serial", "test 0 0 " + code, "test 129 0 " + code, highestPair(h)));
+    EXPECT_EQ(screen->rowCount(), 2);
+    EXPECT_EQ(text(screen->frequencyField(0)), "DAC 1");
+    EXPECT_EQ(text(screen->frequencyField(1)), "DAC 2");
+    EXPECT_EQ(screen->workingField(0)->text().toStdString(), "96");
+    // Transmit point F2 is absent: row 2 is disabled and blank.
+    EXPECT_FALSE(screen->slider(1)->isEnabled());
+    EXPECT_TRUE(screen->workingField(1)->text().isEmpty());
+    EXPECT_EQ(h.image.getSoftpot(ROW_DAC_VISITED, 0), 1);
+    EXPECT_TRUE(screen->programButton()->isHidden());
+}
+
+// Keyed from DAC 1, moving DAC 2 writes it live, stores it in column 15 and
+// keeps the radio keyed; dekeyed, a step sends nothing but the serial check.
+TEST(transmitDAC, BothRowsAreWrittenLiveAndStoredWhileKeyed) {
+    harness h(sim::radioProfile::builtIn("mobile"));
+    auto screen = openDAC(h, 96, 148);
+    h.takeRequests();
+    screen->pttButton()->click();
+    EXPECT_THAT(h.takeRequests(), ElementsAre("key", "live 6 127", "live 0 96"));
+    EXPECT_EQ(text(screen->statusLine()),
+              QString::asprintf("Radio is currently keyed up at %fMHz",
+                                (h.profile.frequencyBase * 25 + h.profile.txPoints[6] * 5) * 0.001)
+                  .toStdString());
+    screen->slider(1)->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_THAT(h.takeRequests(), ElementsAre("serial", "live 0 149"));
+    EXPECT_TRUE(screen->isKeyed());
+    EXPECT_EQ(h.image.getSoftpot(ROW_MOBILE_KM, COL_KM_DAC_2), 149);
+    EXPECT_EQ(h.image.getSoftpot(ROW_MOBILE_KM, COL_KM_DAC_1), 96);
+
+    screen->pttButton()->click();
+    EXPECT_THAT(h.takeRequests(), ElementsAre("dekey"));
+    screen->slider(0)->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_THAT(h.takeRequests(), ElementsAre("serial"));
+    EXPECT_EQ(h.image.getSoftpot(ROW_MOBILE_KM, COL_KM_DAC_1), 96);
+    // Keying up writes the value last taken, from either row, into its row.
+    screen->pttButton()->click();
+    EXPECT_THAT(h.takeRequests(), ElementsAre("key", "live 6 127", "live 0 97"));
+    EXPECT_EQ(h.image.getSoftpot(ROW_MOBILE_KM, COL_KM_DAC_1), 97);
+}
+
+TEST(transmitDAC, ClosingWarnsOfValuesThatPointToAHardwareFailure) {
+    struct Case {
+        int dac1, dac2;
+        bool warns;
+    };
+    const Case cases[] = {
+        {210, 150, true},                  // DAC 1 above 200, DAC 2 below it
+        {10, 50, false},                   // outside, but DAC 2 is not below DAC 1
+        {150, 100, false},                 // both inside 20..200
+        {100, 150, false}, {30, 10, true}, // DAC 2 below 20 and below DAC 1
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TTransmitDACWindow::suspectDACValues(c.dac1, c.dac2), c.warns) << c.dac1 << "/" << c.dac2;
+
+    harness h(sim::radioProfile::builtIn("mobile"));
+    for (const Case& c : {cases[0], cases[1]}) {
+        SCOPED_TRACE(std::to_string(c.dac1) + "/" + std::to_string(c.dac2));
+        auto screen = openDAC(h, c.dac1, c.dac2);
+        h.takeRequests();
+        h.presenter.shown.clear();
+        screen->close();
+        EXPECT_EQ(h.state.openScreenId, 0);
+        EXPECT_THAT(h.takeRequests(), ElementsAre("dekey", "reset"));
+        if (!c.warns) {
+            EXPECT_THAT(h.presenter.shown, IsEmpty());
+            continue;
+        }
+        ASSERT_EQ(h.presenter.shown.size(), 1u);
+        EXPECT_EQ(h.presenter.shown[0].message.text,
+                  "Unacceptabel DAC values. Please check hardware as there might be a hardware failure.");
+        EXPECT_EQ(h.presenter.shown[0].message.caption, "WARINING");
+        EXPECT_EQ(h.presenter.shown[0].message.icon, MessageIcon::Exclamation);
+    }
+    // Destroyed without a close, the screen checks all the same.
+    auto screen = openDAC(h, 210, 150);
+    h.presenter.shown.clear();
+    screen.reset();
+    EXPECT_EQ(h.presenter.shown.size(), 1u);
 }
