@@ -10,6 +10,7 @@
 #include "screens/TVeltraSpinner.h"
 #include "screens/attenuationWindows.h"
 #include "screens/autoSquelchWindows.h"
+#include "screens/ownLayoutScreens.h"
 #include "screens/paBiasWindows.h"
 #include "screens/paVoltageLimitWindow.h"
 #include "screens/receiveWindows.h"

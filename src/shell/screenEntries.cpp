@@ -34,6 +34,10 @@ void registerScreens(screenRegistry& registry) {
     registry.addOpener(CM_PA_BIAS_HIGH, openPABiasHigh);
     registry.addOpener(CM_PA_BIAS_LOW, openPABiasLow);
     registry.add(CM_PA_BIAS_RX_MODE, tuningScreen<TPABiasRxModeWindow>());
+    registry.add(CM_KM_TUNING, tuningScreen<TMobilePowerTuneHI>());
+    registry.add(CM_DAC, tuningScreen<TTransmitDACWindow>());
+    registry.add(CM_BATTERY, tuningScreen<TBatteryVoltageWindow>());
+    registry.add(CM_RSSI, tuningScreen<TRSSIWindow>());
     registry.add(CM_PROGRAM_SERIAL, makeSerialProgramWindow);
     registry.addOpener(CM_BBO_UPDATE, openBasebandUpdate);
     registry.add(CM_TEMP_COMP_READ, makeTempCompReadWindow);

@@ -72,6 +72,16 @@ TEST_F(radioCommandsTest, MobileReadOpensTheMobileProcedures) {
     EXPECT_FALSE(client()->image().isSupported(FLAG_PA_BIAS_LOW));
     EXPECT_FALSE(client()->isCommandEnabled(CM_TX_POWER_MENU));
     EXPECT_FALSE(client()->isCommandEnabled(CM_BBO_UPDATE));
+    for (int id : {CM_KM_TUNING, CM_BATTERY, CM_RSSI})
+        EXPECT_TRUE(client()->isCommandEnabled(id)) << id;
+
+    // The K and M screen through the registry, on the values the read left.
+    client()->runCommand(CM_KM_TUNING);
+    ASSERT_EQ(client()->subWindowList().size(), 1);
+    EXPECT_EQ(client()->subWindowList().front()->windowTitle(), "Transmit Power Tuning (Mobile)");
+    EXPECT_EQ(app->state().openScreenId, 4);
+    client()->subWindowList().front()->close();
+    EXPECT_TRUE(processUntil([&] { return app->state().openScreenId == 0; }));
 }
 
 TEST_F(radioCommandsTest, FailedReadShowsInvalidAndClearsTheFlags) {
