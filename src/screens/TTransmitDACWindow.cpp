@@ -102,6 +102,10 @@ void TTransmitDACWindow::setupExtras() {
     image().setSoftpot(ROW_DAC_VISITED, 1, 0);
     for (int row = 0; row < rowCount(); ++row)
         frequencyField(row)->setText(QString::fromLatin1(DAC_LABELS[row]));
+    // Without F1 only DAC 2 can be chosen: a key-up before any change writes
+    // and stores DAC 2's own value, not DAC 1's.
+    if (!point(0).present && point(1).present)
+        showFoundValue(1, storedValue(1));
 }
 
 void TTransmitDACWindow::beforeRestore() {

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 using namespace screentest;
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
@@ -232,6 +233,18 @@ TEST(transmitDAC, BothRowsAreWrittenLiveAndStoredWhileKeyed) {
     screen->pttButton()->click();
     EXPECT_THAT(h.takeRequests(), ElementsAre("key", "live 6 127", "live 0 97"));
     EXPECT_EQ(h.image.getSoftpot(ROW_MOBILE_KM, COL_KM_DAC_1), 97);
+}
+
+// Without F1 the only row is DAC 2: keying up writes its value into its cell.
+TEST(transmitDAC, WithoutF1KeyingWritesDAC2) {
+    harness h(withTxPoints(sim::radioProfile::builtIn("mobile"), {0, 2200, 4400, 6700, 8800, 11000, 13380}));
+    auto screen = openDAC(h, 96, 148);
+    EXPECT_THAT(h.takeRequests(), Contains(highestPair(h)));
+    EXPECT_FALSE(screen->slider(0)->isEnabled());
+    screen->pttButton()->click();
+    EXPECT_THAT(h.takeRequests(), ElementsAre("key", "live 6 127", "live 0 148"));
+    EXPECT_EQ(h.image.getSoftpot(ROW_MOBILE_KM, COL_KM_DAC_1), 96);
+    EXPECT_EQ(h.image.getSoftpot(ROW_MOBILE_KM, COL_KM_DAC_2), 148);
 }
 
 TEST(transmitDAC, ClosingWarnsOfValuesThatPointToAHardwareFailure) {
