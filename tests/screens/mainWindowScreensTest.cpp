@@ -133,3 +133,17 @@ TEST_F(mainWindowScreens, PABiasHighPowerScreeningThroughTheMenuCommand) {
     EXPECT_EQ(ui.texts().back(), "Please Set Supply Voltage Back to 7.5V");
     EXPECT_FALSE(app->simulatedRadio()->keyed());
 }
+
+TEST_F(mainWindowScreens, SquelchAutoTuneThroughTheMenuCommand) {
+    ASSERT_TRUE(client()->isCommandEnabled(CM_SQUELCH_25));
+    client()->runCommand(CM_SQUELCH_25);
+    auto* screen = qobject_cast<TAutoSquelchWindow*>(openScreen());
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(client()->subWindowList().front()->windowTitle(), "Squelch Attn. 25KHz");
+    EXPECT_EQ(app->state().openScreenId, 18);
+    screen->autoTuneButton(2)->click();
+    EXPECT_TRUE(ui.shown.empty());
+    EXPECT_EQ(screen->workingField(2)->text(), "26"); // what the simulated portable's auto tune finds
+    EXPECT_EQ(client()->image().getSoftpot(ROW_AUTO_SQUELCH, 16), 26);
+    EXPECT_FALSE(client()->isCommandEnabled(CM_PA_VOLTAGE_LIMIT)) << "a portable outside group B";
+}
