@@ -101,10 +101,12 @@ TEST(kmPower, ProgramComputesKAndMWithTheScalesOfTheRadio) {
         const char* power1;
         const char* power2;
         int k, m;
+        const char* predicted1; // what the stored pair predicts when the screen opens again
+        const char* predicted2;
     };
     const Case cases[] = {
-        {"group F", "V42K7R3AM6", true, "9", "25", 44, 50},
-        {"outside group F", "V48S7R3AM6", false, "25", "9", 153, 50},
+        {"group F", "V42K7R3AM6", true, "9", "25", 44, 50, "9.242", "25.402"},
+        {"outside group F", "V48S7R3AM6", false, "25", "9", 153, 50, "25.000", "9.000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -128,6 +130,11 @@ TEST(kmPower, ProgramComputesKAndMWithTheScalesOfTheRadio) {
         EXPECT_EQ(h.presenter.shown[1].message.caption, "NOTE");
         // Absent points were computed from their blank fields and not written.
         EXPECT_EQ(h.image.getSoftpot(ROW_MOBILE_KM, 4), h.profile.softpots.at(17)[0][2] >> 8);
+
+        screen.reset();
+        auto again = h.open<TMobilePowerTuneHI>();
+        EXPECT_EQ(again->power(2, P1)->text().toStdString(), c.predicted1);
+        EXPECT_EQ(again->power(2, P2)->text().toStdString(), c.predicted2);
     }
 }
 
@@ -142,16 +149,17 @@ TEST(kmPower, AnOutOfRangePointStopsProgramBeforeAnythingIsSent) {
         {"F4 with a falling power on a group F radio", 4, "Incorrect power measurement in F4!!"},
         {"F1 and F6 both bad: F1 is named", 1, "Incorrect power measurement in F1!!"},
     };
+    harness h(mobile());
+    auto screen = openScreen(h);
+    const int before = h.image.getSoftpot(ROW_MOBILE_KM, 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        harness h(mobile());
-        auto screen = openScreen(h);
         for (int n = 1; n <= 7; ++n)
             type(*screen, n, "9", "25");
         type(*screen, c.failing, "25", "9");
         if (c.failing == 1)
             type(*screen, 6, "25", "9");
-        const int before = h.image.getSoftpot(ROW_MOBILE_KM, 0);
+        h.presenter.shown.clear();
         screen->programButton()->click();
         EXPECT_THAT(h.takeRequests(), IsEmpty());
         ASSERT_EQ(h.presenter.shown.size(), 2u);
@@ -161,8 +169,7 @@ TEST(kmPower, AnOutOfRangePointStopsProgramBeforeAnythingIsSent) {
         EXPECT_EQ(h.image.getSoftpot(ROW_MOBILE_KM, 0), before);
     }
     // Cancel of the question: nothing is computed, nothing is sent.
-    harness h(mobile());
-    auto screen = openScreen(h);
+    h.presenter.shown.clear();
     h.presenter.answers.push_back(MessageAnswer::Cancel);
     screen->programButton()->click();
     EXPECT_THAT(h.takeRequests(), IsEmpty());
