@@ -285,6 +285,14 @@ void TMobilePowerTuneHI::program() {
     bool written = false;
     try {
         if (checkSerial()) {
+            // Each point's write moves the channel: a keyed radio would go on
+            // transmitting at the last point while the status line names the
+            // keyed one.
+            if (keyed_) {
+                radio().dekey();
+                setStatus(fromText(screenTexts::DEKEYED));
+                keyed_ = false;
+            }
             for (int point = 1; point <= POINTS; ++point) {
                 if (!present(point))
                     continue;

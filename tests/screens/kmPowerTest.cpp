@@ -246,6 +246,19 @@ TEST(kmPower, FailuresAndMismatchGoToTheStatusLine) {
     h.image.setSerialNumber(h.profile.serial);
 }
 
+// The writes move the channel from point to point: a keyed radio is dekeyed first.
+TEST(kmPower, ProgramDekeysAKeyedRadioFirst) {
+    harness h(withTxPoints(mobile(), {20, 0, 0, 0, 0, 0, 0}));
+    auto screen = openScreen(h);
+    type(*screen, 1, "9", "25");
+    screen->pttButton()->click();
+    h.takeRequests();
+    screen->programButton()->click();
+    EXPECT_THAT(h.takeRequests(), ElementsAre("serial", "dekey", pair(h, 1), "store 17 11314 (2 bytes)"));
+    EXPECT_FALSE(screen->isKeyed());
+    EXPECT_EQ(status(*screen), "Radio is currently dekeyed");
+}
+
 TEST(kmPower, ClosingDekeysAndResets) {
     harness h(mobile());
     auto screen = openScreen(h);
