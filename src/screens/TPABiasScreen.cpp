@@ -9,13 +9,11 @@
 #include "screens/ScreenTexts.h"
 #include "screens/TVeltraEditBox.h"
 #include "screens/TVeltraSpinner.h"
-#include "screens/screenFont.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-#include <cmath>
 #include <cstdint>
 
 namespace {
@@ -98,8 +96,7 @@ TPABiasScreen::TPABiasScreen(const ScreenContext& context, const paBiasScreenDes
                     restoreRule::DEKEY_THEN_RESET},
                    parent),
       description_(description), interlock_(presentRows(description, context.image), description.start) {
-    setFont(makeScreenFont());
-    scale_ = screenScale(font());
+    setFont(geometry_.font());
 }
 
 TPABiasScreen::~TPABiasScreen() {
@@ -131,8 +128,7 @@ std::array<bool, PA_BIAS_ROWS> TPABiasScreen::presentRows(const paBiasScreenDesc
 }
 
 QRect TPABiasScreen::scaled(int x, int y, int w, int h) const {
-    const auto s = [this](int v) { return static_cast<int>(std::lround(v * scale_)); };
-    return {s(x), s(y), s(w), s(h)};
+    return geometry_.rect(x, y, w, h);
 }
 
 QRect TPABiasScreen::windowRect() const {

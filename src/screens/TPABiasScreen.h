@@ -8,6 +8,7 @@
 
 #include "screens/TRadioScreen.h"
 #include "screens/paBiasRules.h"
+#include "screens/screenGeometry.h"
 
 #include <QRect>
 
@@ -116,7 +117,7 @@ private:
 
     const paBiasScreenDescription& description_;
     paBiasInterlock interlock_;
-    double scale_ = 1.0;
+    screenGeometry geometry_;
     std::array<rowControls, PA_BIAS_ROWS> rows_{};
     QPushButton* programButton_ = nullptr;
     QLabel* noteLine_ = nullptr;

@@ -8,14 +8,11 @@
 #include "screens/ScreenTexts.h"
 #include "screens/autoTuneDialog.h"
 #include "screens/autoTuneResult.h"
-#include "screens/screenFont.h"
 #include "screens/screenPictures.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-
-#include <cmath>
 
 namespace {
 
@@ -48,11 +45,10 @@ constexpr int ROW_PITCH = 30;
 } // namespace
 
 TPAVoltageLimitWindow::TPAVoltageLimitWindow(const ScreenContext& context, QWidget* parent)
-    : TRadioScreen(context, IDENTITY, parent), font_(makeScreenFont()), scale_(screenScale(font_)) {}
+    : TRadioScreen(context, IDENTITY, parent) {}
 
 QRect TPAVoltageLimitWindow::scaled(int x, int y, int w, int h) const {
-    const auto s = [this](int v) { return static_cast<int>(std::lround(v * scale_)); };
-    return {s(x), s(y), s(w), s(h)};
+    return geometry_.rect(x, y, w, h);
 }
 
 QRect TPAVoltageLimitWindow::windowRect() const {
@@ -73,7 +69,7 @@ bool TPAVoltageLimitWindow::open() {
 }
 
 void TPAVoltageLimitWindow::buildControls() {
-    setFont(font_);
+    setFont(geometry_.font());
     const QRect window = windowRect();
     resize(window.size());
     setMinimumSize(window.size());

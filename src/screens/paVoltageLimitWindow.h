@@ -5,8 +5,8 @@
 
 #include "model/txPowerData.h"
 #include "screens/TRadioScreen.h"
+#include "screens/screenGeometry.h"
 
-#include <QFont>
 #include <QRect>
 
 #include <array>
@@ -50,8 +50,7 @@ private:
     bool tunePoints();
 
     txPAVoltageLimitData data;
-    QFont font_;
-    double scale_ = 1.0;
+    screenGeometry geometry_;
     std::array<QLineEdit*, POINTS> frequency_{};
     std::array<QLineEdit*, POINTS> value_{};
     QLineEdit* statusLine_ = nullptr;

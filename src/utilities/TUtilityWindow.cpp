@@ -7,38 +7,16 @@
 #include "operations/radioConnection.h"
 #include "operations/radioOperations.h"
 #include "screens/ScreenTexts.h"
+#include "screens/screenGeometry.h"
 
 #include <QApplication>
-#include <QFontDatabase>
-#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMdiSubWindow>
 
-#include <algorithm>
-#include <cmath>
-
 namespace {
 
-constexpr int FONT_PIXELS = 12;
-constexpr int FIELD_HEIGHT = 20;
 constexpr int WINDOW_X = 50;
 constexpr int WINDOW_Y = 50;
-
-QFont utilityFont() {
-    // Laid out for Times New Roman, like the tuning screens; Liberation Serif
-    // has its metrics.
-    QFont font;
-    const QStringList families = QFontDatabase::families();
-    for (const char* family : {"Times New Roman", "Liberation Serif"}) {
-        if (families.contains(QString::fromLatin1(family))) {
-            font.setFamily(QString::fromLatin1(family));
-            break;
-        }
-    }
-    font.setStyleHint(QFont::Serif);
-    font.setPixelSize(FONT_PIXELS);
-    return font;
-}
 
 } // namespace
 
@@ -46,10 +24,7 @@ TUtilityWindow::TUtilityWindow(QWidget* parent, const ScreenContext& context, in
                                const QString& title)
     : QWidget(parent), ctx(context), number(screenNumber) {
     setWindowTitle(title);
-    const QFont font = utilityFont();
-    setFont(font);
-    const QFontMetrics metrics(font);
-    scale = std::max(1.0, (metrics.height() + 6) / static_cast<double>(FIELD_HEIGHT));
+    setFont(geometry.font());
     ctx.state.openScreenId = number;
 }
 
@@ -132,8 +107,7 @@ bool TUtilityWindow::askReadNewRadio(std::string_view prompt) {
 }
 
 QRect TUtilityWindow::scaled(int x, int y, int w, int h) const {
-    const auto s = [this](int v) { return static_cast<int>(std::lround(v * scale)); };
-    return {s(x), s(y), s(w), s(h)};
+    return geometry.rect(x, y, w, h);
 }
 
 void TUtilityWindow::placeWindow(int width, int height) {

@@ -7,6 +7,7 @@
 
 #include "operations/UserMessage.h"
 #include "screens/ScreenContext.h"
+#include "screens/screenGeometry.h"
 
 #include <QRect>
 #include <QWidget>
@@ -67,6 +68,6 @@ protected:
 private:
     ScreenContext ctx;
     int number;
-    double scale = 1.0;
+    screenGeometry geometry;
     std::unique_ptr<radioConnection> connection;
 };
