@@ -17,8 +17,18 @@ TKMPowerEditBox::TKMPowerEditBox(characters allowed, QWidget* parent) : QLineEdi
 }
 
 void TKMPowerEditBox::focusInEvent(QFocusEvent* event) {
-    const Qt::FocusReason reason = event->reason();
-    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+    // Only the technician's choice moves the radio: a click, Tab or a shortcut.
+    // The focus a frame hands its first field when it is activated, or that
+    // comes back from a message box or another window, leaves it alone.
+    switch (event->reason()) {
+    case Qt::MouseFocusReason:
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
         emit focusGained();
+        break;
+    default:
+        break;
+    }
     QLineEdit::focusInEvent(event);
 }

@@ -309,10 +309,6 @@ void TPABiasScreen::beforeRestore() {
 
 // ---- Toggles, spinners, fields ----------------------------------------------------------
 
-bool TPABiasScreen::biasSupported(paBiasRow row) const {
-    return image().isSupported(supportFlagOf(description_.family, row));
-}
-
 void TPABiasScreen::writeLive(EnhancedSBEP& radio, paBiasRow row, int value) const {
     const auto v = static_cast<std::uint32_t>(value);
     if (row == paBiasRow::VOLTAGE)
@@ -349,11 +345,10 @@ bool TPABiasScreen::switchOn(paBiasRow row) {
     try {
         if (!checkSerial())
             return false;
-        // A bias the radio does not have would answer "not supported" and
-        // end the switch; only the row's own softpot is written regardless.
+        // Every bias of the list, also one the radio does not have: such a
+        // radio acknowledges the write and answers "not supported" behind it.
         for (paBiasRow zeroed : paBiasZeroedOnSwitchOn(description_.family, row))
-            if (zeroed == row || biasSupported(zeroed))
-                writeLive(radio(), zeroed, 0);
+            writeLive(radio(), zeroed, 0);
         done = true;
     } catch (const Exception&) {
         showCommunicationError();

@@ -104,7 +104,6 @@ private:
     void refreshToggles();
 
     int storedColumn(paBiasRow row) const;
-    bool biasSupported(paBiasRow row) const;
     void writeLive(EnhancedSBEP& radio, paBiasRow row, int value) const;
     void sendSpinnerValue(paBiasRow row);
     bool switchOn(paBiasRow row);

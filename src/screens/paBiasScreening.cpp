@@ -56,11 +56,8 @@ void runPABiasCommand(paBiasLevel level, const ScreenContext& context, QWidget* 
         // The normal screen goes first: its closing dekeys and resets the
         // radio and clears openScreenId, which the default screen then takes.
         normal.reset();
-        auto fallback = openDefault(level, context, parent);
-        const bool opened = context.state.openScreenId != 0;
-        host.show(fallback.release());
-        if (opened)
-            host.showHelp(PA_BIAS_DEFAULT_HELP);
+        host.show(openDefault(level, context, parent).release());
+        host.showHelp(PA_BIAS_DEFAULT_HELP);
         return;
     }
     context.presenter.show(CLEAR_TO_PROCEED);

@@ -153,12 +153,11 @@ void TPAVoltageLimitWindow::autoTune() {
         closeConnection();
         return;
     }
-    if (tunePoints())
-        statusLine_->setText(QString::fromLatin1(ALL_DONE));
+    tunePoints();
     closeConnection();
 }
 
-bool TPAVoltageLimitWindow::tunePoints() {
+void TPAVoltageLimitWindow::tunePoints() {
     autoTuneWait wait(this);
     try {
         for (int row = 0; row < POINTS; ++row) {
@@ -173,10 +172,11 @@ bool TPAVoltageLimitWindow::tunePoints() {
             radio().dekey();
             // A refusal here leaves 0 as well: the point could not be tuned.
             if (judgeAutoTune(false, value, MINIMUM, MAXIMUM) != autoTuneOutcome::TUNED) {
-                wait.close();
+                // The message comes up over the wait dialog, which closes after it.
                 report(n == 1 ? screenTexts::TUNING_NOT_POSSIBLE_F1 : screenTexts::TUNING_NOT_POSSIBLE);
+                wait.close();
                 statusLine_->setText(QString::asprintf(POINT_FAILED, n));
-                return false;
+                return;
             }
             image().setSoftpot(ROW_PA_VOLTAGE_LIMIT, static_cast<int>(value), row);
             value_[row]->setText(QString::number(value));
@@ -185,8 +185,8 @@ bool TPAVoltageLimitWindow::tunePoints() {
         wait.close();
         report(KEYED_COMMUNICATION_ERROR);
         statusLine_->setText(QString::fromUtf8(screenTexts::COMMUNICATION_ERROR.text.c_str()));
-        return false;
+        return;
     }
+    statusLine_->setText(QString::fromLatin1(ALL_DONE));
     wait.close();
-    return true;
 }

@@ -45,9 +45,9 @@ private:
     void buildControls();
     QRect scaled(int x, int y, int w, int h) const;
     double frequencyMHz(int code) const;
-    // Key, tune, dekey at each present point; false when a point failed
-    // (its message is shown).
-    bool tunePoints();
+    // Key, tune, dekey at each present point, under the wait dialog; a point
+    // that failed ends the run with its message and status line.
+    void tunePoints();
 
     txPAVoltageLimitData data;
     screenGeometry geometry_;

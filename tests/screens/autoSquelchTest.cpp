@@ -144,8 +144,11 @@ TEST(autoSquelch, AnAnswerThatIsNoSquelchValueChangesNothing) {
         const char* name;
         std::function<void(sim::radioProfile&)> radio;
         const char* message;
+        const char* fault = nullptr;
     };
     const Case cases[] = {
+        {"no answer to the auto tune", [](sim::radioProfile&) {}, "Radio Communication Error!!",
+         "silence:opcode=31,times=always"},
         // The radio has the squelch softpot but tunes it only by hand.
         {"refused",
          [](sim::radioProfile& p) {
@@ -164,7 +167,10 @@ TEST(autoSquelch, AnAnswerThatIsNoSquelchValueChangesNothing) {
         c.radio(profile);
         harness h(profile);
         auto screen = h.open<TAutoSquelch25KHzWindow>();
+        if (c.fault)
+            h.radio.injectFault(sim::faultRule::parse(c.fault));
         screen->autoTunePoint(F3);
+        h.radio.clearFaults();
         EXPECT_THAT(h.presenter.texts(), ElementsAre(c.message));
         EXPECT_EQ(h.presenter.shown.back().message.caption, "ERROR");
         EXPECT_EQ(h.image.getSoftpot(ROW_AUTO_SQUELCH, COLUMN_25_KHZ + F3), 27);
@@ -173,6 +179,7 @@ TEST(autoSquelch, AnAnswerThatIsNoSquelchValueChangesNothing) {
         // The squelch values stay the radio's: Program All and the menu still have them.
         EXPECT_TRUE(h.image.isSupported(FLAG_AUTO_SQUELCH));
         EXPECT_FALSE(waitDialogWatch::anyOpen());
+        EXPECT_FALSE(screen->holdsConnection());
     }
 }
 

@@ -206,7 +206,8 @@ TEST(kmPower, KeyingUsesTheDACOfTheFieldChosenLast) {
 }
 
 // The focus chosen by the technician tells the screen; the focus returning
-// from a message box or another window does not.
+// from a message box or another window, or handed to the first field when
+// the frame is activated, does not.
 TEST(kmPower, OnlyAChosenFocusReachesTheScreen) {
     harness h(mobile());
     auto screen = openScreen(h);
@@ -217,6 +218,7 @@ TEST(kmPower, OnlyAChosenFocusReachesTheScreen) {
     };
     EXPECT_THAT(focus(Qt::ActiveWindowFocusReason), IsEmpty());
     EXPECT_THAT(focus(Qt::PopupFocusReason), IsEmpty());
+    EXPECT_THAT(focus(Qt::OtherFocusReason), IsEmpty()) << "a frame's first field when it is activated";
     EXPECT_THAT(focus(Qt::TabFocusReason), ElementsAre("serial", pair(h, 5)));
     EXPECT_EQ(screen->selectedField(), TMobilePowerTuneHI::fieldNumber(5, P2));
     EXPECT_EQ(screen->pendingDAC(), 100);

@@ -4,6 +4,8 @@
 // window's own Read Radio command.
 #include "screenHarness.h"
 
+#include "link/SBEPFrame.h"
+#include "screens/TKMPowerEditBox.h"
 #include "screens/tuningScreens.h"
 #include "shell/THelpViewer.h"
 #include "shell/TVeltraApp.h"
@@ -17,16 +19,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 using namespace screentest;
 
 namespace {
 
-bool processUntil(const std::function<bool()>& done) {
+bool processUntil(const std::function<bool()>& done, int limitMs = 20000) {
     QElapsedTimer t;
     t.start();
-    while (!done() && t.elapsed() < 20000) {
+    while (!done() && t.elapsed() < limitMs) {
         QApplication::processEvents(QEventLoop::AllEvents, 20);
         // Without a running event loop, closed frames are deleted only on request.
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -47,6 +50,7 @@ protected:
         veltraOptions options;
         options.programDirectory = dir.string();
         options.simulate = true;
+        options.simulateProfile = profile;
         app = std::make_unique<TVeltraApp>(options, ui.services());
         ASSERT_EQ(app->start(), 0);
         app->mainWindow()->show();
@@ -67,6 +71,7 @@ protected:
     }
 
     ScopedLinkTiming timing{LinkTiming{std::chrono::microseconds{300}, std::chrono::microseconds{300}}};
+    std::string profile = "portable";
     std::filesystem::path dir;
     std::filesystem::path previousDir;
     scriptedPresenter ui;
@@ -146,4 +151,57 @@ TEST_F(mainWindowScreens, SquelchAutoTuneThroughTheMenuCommand) {
     EXPECT_EQ(screen->workingField(2)->text(), "26"); // what the simulated portable's auto tune finds
     EXPECT_EQ(client()->image().getSoftpot(ROW_AUTO_SQUELCH, 16), 26);
     EXPECT_FALSE(client()->isCommandEnabled(CM_PA_VOLTAGE_LIMIT)) << "a portable outside group B";
+}
+
+namespace {
+
+class mainWindowMobileScreens : public mainWindowScreens {
+protected:
+    void SetUp() override {
+        profile = "mobile";
+        mainWindowScreens::SetUp();
+    }
+};
+
+} // namespace
+
+TEST_F(mainWindowMobileScreens, KAndMScreenTalksToTheRadioOnlyForItsOpeningUntilAFieldIsChosen) {
+    ASSERT_TRUE(client()->isCommandEnabled(CM_KM_TUNING));
+    app->mainWindow()->activateWindow();
+    QApplication::setActiveWindow(app->mainWindow());
+    app->simulatedRadio()->clearRequestLog();
+    client()->runCommand(CM_KM_TUNING);
+    ASSERT_EQ(client()->subWindowList().size(), 1);
+    EXPECT_EQ(app->state().openScreenId, 4);
+    // The frame is shown and activated; its first power field takes the focus
+    // without the technician choosing it.
+    processUntil([] { return false; }, 300);
+    const auto requests = app->simulatedRadio()->receivedRequests();
+    const auto serialReads = std::count_if(requests.begin(), requests.end(), [](const sbep::Bytes& frame) {
+        return sbep::frameOpcode(frame) == 0x23 && frame.size() > 2 && frame[2] == 0x01;
+    });
+    EXPECT_EQ(serialReads, 1) << "only the opening checks the serial number";
+    EXPECT_NE(qobject_cast<TKMPowerEditBox*>(QApplication::focusWidget()), nullptr);
+    EXPECT_TRUE(ui.shown.empty());
+}
+
+// The Rx Mode screen takes number 11 while its command looks for 9: the
+// command keeps quiet beside screen 9 and complains beside its own screen.
+TEST_F(mainWindowMobileScreens, PABiasRxModeCommandComparesWithNine) {
+    ASSERT_TRUE(client()->isCommandEnabled(CM_PA_BIAS_RX_MODE));
+    client()->runCommand(11874); // DTMF, screen 9
+    ASSERT_EQ(app->state().openScreenId, 9);
+    client()->runCommand(CM_PA_BIAS_RX_MODE);
+    EXPECT_TRUE(ui.shown.empty());
+    EXPECT_EQ(client()->subWindowList().size(), 1);
+
+    client()->subWindowList().front()->close();
+    ASSERT_TRUE(processUntil([this] { return app->state().openScreenId == 0; }));
+    client()->runCommand(CM_PA_BIAS_RX_MODE);
+    ASSERT_EQ(client()->subWindowList().size(), 1);
+    EXPECT_EQ(app->state().openScreenId, 11);
+    client()->runCommand(CM_PA_BIAS_RX_MODE);
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].message.text, "Current window still open! Please close first!");
+    EXPECT_EQ(client()->subWindowList().size(), 1);
 }

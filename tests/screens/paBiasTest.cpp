@@ -277,7 +277,7 @@ TEST(PaBiasScreen, SpinnerAndEnterWriteTheRowLive) {
     EXPECT_EQ(h.image.getSoftpot(ROW_PA_BIAS, 1), 58) << "nothing stored";
 }
 
-TEST(PaBiasScreen, ABiasTheRadioDoesNotHaveIsNotZeroed) {
+TEST(PaBiasScreen, ABiasTheRadioDoesNotHaveIsZeroedWithoutAnError) {
     auto profile = portable();
     profile.unsupportedTypes.insert(27);
     harness h(profile);
@@ -285,7 +285,7 @@ TEST(PaBiasScreen, ABiasTheRadioDoesNotHaveIsNotZeroed) {
     ASSERT_FALSE(screen->rowPresent(R::BIAS_3));
     h.takeRequests();
     screen->toggleButton(R::BIAS_2)->click();
-    EXPECT_THAT(h.takeRequests(), ElementsAre("serial", "live 18 0", "live 20 0"));
+    EXPECT_THAT(h.takeRequests(), ElementsAre("serial", "live 18 0", "live 20 0", "live 27 0"));
     EXPECT_TRUE(h.presenter.shown.empty());
     EXPECT_TRUE(screen->interlock().isOn(R::BIAS_2));
 }
