@@ -32,21 +32,8 @@ sim::radioProfile mobile(const std::string& model = "V42K7R3AM6") {
     return p;
 }
 
-// What a read of a mobile radio adds to the image: the K and M bytes and the DACs.
-void loadMobile(harness& h) {
-    const auto& km = h.profile.softpots.at(17)[0];
-    for (int n = 0; n < 7; ++n) {
-        h.image.setSoftpot(ROW_MOBILE_KM, static_cast<int>(km[static_cast<std::size_t>(n)] >> 8), 2 * n);
-        h.image.setSoftpot(ROW_MOBILE_KM, static_cast<int>(km[static_cast<std::size_t>(n)] & 0xFF),
-                           2 * n + 1);
-    }
-    h.image.setSoftpot(ROW_MOBILE_KM, h.profile.dacDefaults[0], COL_KM_DAC_1);
-    h.image.setSoftpot(ROW_MOBILE_KM, h.profile.dacDefaults[1], COL_KM_DAC_2);
-    h.image.setSupported(FLAG_MOBILE_KM);
-}
-
 std::unique_ptr<TMobilePowerTuneHI> openScreen(harness& h) {
-    loadMobile(h);
+    loadMobileKM(h);
     auto screen = h.open<TMobilePowerTuneHI>();
     h.takeRequests();
     h.presenter.shown.clear();
@@ -71,7 +58,7 @@ std::string pair(const harness& h, int n) {
 
 TEST(kmPower, OpeningEntersTheLevelTwoPowerTestModeAndShowsThePredictions) {
     harness h(withTxPoints(mobile(), {20, 2200, 0, 6700, 8800, 11000, 13380}));
-    loadMobile(h);
+    loadMobileKM(h);
     // F1 stores K 44 and M 50: at 200 and 100 a group F radio gives 3.04^2 and 5.04^2 W.
     h.image.setSoftpot(ROW_MOBILE_KM, 44, 0);
     h.image.setSoftpot(ROW_MOBILE_KM, 50, 1);

@@ -252,4 +252,16 @@ void harness::processEvents() {
         QApplication::processEvents();
 }
 
+void loadMobileKM(harness& h) {
+    const auto& km = h.profile.softpots.at(17)[0];
+    for (int n = 0; n < 7; ++n) {
+        const auto pair = km[static_cast<std::size_t>(n)];
+        h.image.setSoftpot(ROW_MOBILE_KM, static_cast<int>(pair >> 8), 2 * n);
+        h.image.setSoftpot(ROW_MOBILE_KM, static_cast<int>(pair & 0xFF), 2 * n + 1);
+    }
+    h.image.setSoftpot(ROW_MOBILE_KM, h.profile.dacDefaults[0], COL_KM_DAC_1);
+    h.image.setSoftpot(ROW_MOBILE_KM, h.profile.dacDefaults[1], COL_KM_DAC_2);
+    h.image.setSupported(FLAG_MOBILE_KM);
+}
+
 } // namespace screentest

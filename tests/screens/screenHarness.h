@@ -86,4 +86,8 @@ private:
     int occupant_ = -1;
 };
 
+// What a read of a mobile radio adds to the image: the K and M bytes of the
+// simulated radio and its DACs.
+void loadMobileKM(harness& h);
+
 } // namespace screentest

@@ -79,14 +79,7 @@ TEST(screenshots, AutoTuneScreens) {
 
 TEST(screenshots, KAndMScreen) {
     harness h(withTxPoints(sim::radioProfile::builtIn("mobile"), {20, 2200, 4400, 0, 8800, 11000, 13380}));
-    const auto& km = h.profile.softpots.at(17)[0];
-    for (int n = 0; n < 7; ++n) {
-        h.image.setSoftpot(ROW_MOBILE_KM, static_cast<int>(km[static_cast<std::size_t>(n)] >> 8), 2 * n);
-        h.image.setSoftpot(ROW_MOBILE_KM, static_cast<int>(km[static_cast<std::size_t>(n)] & 0xFF),
-                           2 * n + 1);
-    }
-    h.image.setSoftpot(ROW_MOBILE_KM, h.profile.dacDefaults[0], COL_KM_DAC_1);
-    h.image.setSoftpot(ROW_MOBILE_KM, h.profile.dacDefaults[1], COL_KM_DAC_2);
+    loadMobileKM(h);
     auto screen = h.open<TMobilePowerTuneHI>();
     screen->pttButton()->click();
     save(*screen, "mobile-k-and-m.png");
