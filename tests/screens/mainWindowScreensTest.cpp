@@ -205,3 +205,53 @@ TEST_F(mainWindowMobileScreens, PABiasRxModeCommandComparesWithNine) {
     EXPECT_EQ(ui.shown[0].message.text, "Current window still open! Please close first!");
     EXPECT_EQ(client()->subWindowList().size(), 1);
 }
+
+namespace {
+
+class everyScreen : public mainWindowScreens, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        profile = GetParam();
+        mainWindowScreens::SetUp();
+    }
+};
+
+bool opensAScreen(const commandRow& row) {
+    return row.action == commandAction::SCREEN || row.action == commandAction::PA_BIAS_HIGH ||
+           row.action == commandAction::PA_BIAS_LOW;
+}
+
+} // namespace
+
+// Every screen the menus offer for a radio just read opens in its frame,
+// talks to the radio without a failure, and closes with the radio dekeyed
+// and the screen number free again.
+TEST_P(everyScreen, OpensAndClosesCleanlyThroughItsCommand) {
+    int opened = 0;
+    for (const commandRow& row : commandTable()) {
+        if (!opensAScreen(row) || !client()->isCommandEnabled(row.id))
+            continue;
+        SCOPED_TRACE(row.screenClass);
+        ui.shown.clear();
+        ui.answers = {MessageAnswer::Ok, MessageAnswer::No}; // 6 V set; the current is fine
+        client()->runCommand(row.id);
+        ASSERT_EQ(client()->subWindowList().size(), 1);
+        EXPECT_NE(app->state().openScreenId, 0);
+        ++opened;
+        processUntil([] { return false; }, 100);
+        client()->subWindowList().front()->close();
+        ASSERT_TRUE(processUntil(
+            [this] { return app->state().openScreenId == 0 && client()->subWindowList().isEmpty(); }));
+        EXPECT_FALSE(app->simulatedRadio()->keyed());
+        EXPECT_THAT(ui.texts(),
+                    ::testing::Not(::testing::Contains(::testing::HasSubstr("Communication Error"))));
+    }
+    EXPECT_GT(opened, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(profiles, everyScreen, ::testing::Values("portable", "portable-legacy", "mobile"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
