@@ -190,10 +190,28 @@ softpot 25 = 116 98 78
 softpot 1 = 0x0B 0xF2 0x01 0x66
 )profile";
 
+constexpr const char* PROFILE_MOBILE_LOW_BAND =
+    R"profile(# A low-band mobile radio (35-50 MHz) outside group F: besides K and M it
+# offers the transmit DAC screen, which sets the two power levels (DAC 1 and
+# DAC 2) that the K and M screen keys the radio with.
+extends = mobile
+name = mobile-low-band
+description = "Low-band mobile radio with transmit DAC tuning"
+
+serial = "381MXL4410"
+model = "V48S7R3AM6      "        # group M
+
+# tuning data: base 1400 x 25 kHz = 35.000 MHz
+frequency_base = 1400
+tx_points = 20 500 1000 1500 2000 2500 2980   # 35.1 37.5 40 42.5 45 47.5 49.9 MHz
+rx_points = 20 500 1000 1500 2000 2500 2980
+)profile";
+
 constexpr std::pair<const char*, const char*> BUILT_IN[] = {
     {"portable", PROFILE_PORTABLE},
     {"portable-legacy", PROFILE_PORTABLE_LEGACY},
     {"mobile", PROFILE_MOBILE},
+    {"mobile-low-band", PROFILE_MOBILE_LOW_BAND},
 };
 
 } // namespace

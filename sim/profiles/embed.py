@@ -5,7 +5,7 @@ Run it after changing a profile; the sim tests fail while the two differ."""
 import pathlib
 
 here = pathlib.Path(__file__).resolve().parent
-names = ["portable", "portable-legacy", "mobile"]
+names = ["portable", "portable-legacy", "mobile", "mobile-low-band"]
 
 
 def var(name):

@@ -227,7 +227,7 @@ bool opensAScreen(const commandRow& row) {
 // talks to the radio without a failure, and closes with the radio dekeyed
 // and the screen number free again.
 TEST_P(everyScreen, OpensAndClosesCleanlyThroughItsCommand) {
-    int opened = 0;
+    std::vector<std::string> opened;
     for (const commandRow& row : commandTable()) {
         if (!opensAScreen(row) || !client()->isCommandEnabled(row.id))
             continue;
@@ -237,7 +237,7 @@ TEST_P(everyScreen, OpensAndClosesCleanlyThroughItsCommand) {
         client()->runCommand(row.id);
         ASSERT_EQ(client()->subWindowList().size(), 1);
         EXPECT_NE(app->state().openScreenId, 0);
-        ++opened;
+        opened.emplace_back(row.screenClass);
         processUntil([] { return false; }, 100);
         client()->subWindowList().front()->close();
         ASSERT_TRUE(processUntil(
@@ -246,10 +246,14 @@ TEST_P(everyScreen, OpensAndClosesCleanlyThroughItsCommand) {
         EXPECT_THAT(ui.texts(),
                     ::testing::Not(::testing::Contains(::testing::HasSubstr("Communication Error"))));
     }
-    EXPECT_GT(opened, 0);
+    EXPECT_FALSE(opened.empty());
+    if (profile == "mobile-low-band") {
+        EXPECT_THAT(opened, ::testing::Contains("TTransmitDACWindow")) << "a low-band mobile outside group F";
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(profiles, everyScreen, ::testing::Values("portable", "portable-legacy", "mobile"),
+INSTANTIATE_TEST_SUITE_P(profiles, everyScreen,
+                         ::testing::Values("portable", "portable-legacy", "mobile", "mobile-low-band"),
                          [](const auto& info) {
                              std::string name = info.param;
                              std::replace(name.begin(), name.end(), '-', '_');
