@@ -110,6 +110,12 @@ Byte readExchangeAnswer(CommunicationInterface& port, ExchangeBuffer& buffer, st
     }
     const std::span<Byte> bytes = buffer.bytes();
     port.readBytes(bytes.first(n), static_cast<int>(n) * ECHO_IDLE_PER_BYTE);
+    // The line echoes every byte sent. Anything else in its place is the late
+    // answer to an earlier try, or noise; parsed on, it would be taken for
+    // this request's answer. Another try sorts it out.
+    if (!std::equal(request.begin(), request.end(), bytes.begin())) {
+        throw BadReply("the echo differs from the request");
+    }
     // The radio resets instead of answering with data.
     const bool reset = n > 1 && request[1] == RESET_OPCODE;
     std::size_t received = 0;

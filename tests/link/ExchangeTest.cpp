@@ -74,6 +74,10 @@ TEST_F(Exchange, FailuresAreRetriedUpToFourSendsExceptCommError) {
     Response echoOnly;
     Response notAcknowledgedFrame;
     notAcknowledgedFrame.answer = frame(0x86, {0x23});
+    // The echo comes back garbled, the answer behind it is fine.
+    Response garbledEcho = ackWith(serialReply());
+    garbledEcho.echo = false;
+    garbledEcho.answer.insert(garbledEcho.answer.begin(), {0xF2, 0x23, 0x81, 0xE9});
     struct Case {
         const char* name;
         Response response;
@@ -85,6 +89,7 @@ TEST_F(Exchange, FailuresAreRetriedUpToFourSendsExceptCommError) {
         {"no answer after the echo", echoOnly, BadReply::CODE, 4},
         {"no echo", silence(), TimeoutOnReceive::CODE, 4},
         {"a reply instead of the ACK", notAcknowledgedFrame, BadReply::CODE, 4},
+        {"an echo that differs from the request", garbledEcho, BadReply::CODE, 4},
         {"reply shorter than announced", ackWith(shortReply), -1, 1},
         {"reply longer than announced", ackWith(longReply), -1, 1},
     };
@@ -124,6 +129,24 @@ TEST_F(Exchange, ARetryThatSucceedsEndsTheOperation) {
     sbep.readSerialNumber(buf);
     EXPECT_EQ(serialIn(buf), SERIAL);
     EXPECT_EQ(radio.requestCount(), 3u);
+}
+
+// Bytes of an earlier exchange still on the line (a radio or adapter that
+// answered after the program had given up) come where this request's echo
+// belongs: the echo and answer of another request. They are not taken for
+// this request's answer; the next try gets the right one.
+TEST_F(Exchange, AnotherRequestsEchoAndAnswerAreNotTakenForThisOne) {
+    Response stale;
+    stale.echo = false;
+    stale.answer = {0xF2, 0x23, 0x00, 0xEA, sbep::ACK_BYTE}; // a model number request, acknowledged
+    const Bytes staleReply = frame(0xA3, {0x01, '9', '9', '9', '9', '9', '9', '9', '9', '9', '9'});
+    stale.answer.insert(stale.answer.end(), staleReply.begin(), staleReply.end());
+    radio.respond(stale);
+    radio.respond(ackWith(serialReply()));
+    EnhancedSBEP::ReplyBuffer buf{};
+    sbep.readSerialNumber(buf);
+    EXPECT_EQ(serialIn(buf), SERIAL);
+    EXPECT_EQ(radio.requestCount(), 2u);
 }
 
 TEST_F(Exchange, TheAttemptCounterBelongsToTheMessage) {
