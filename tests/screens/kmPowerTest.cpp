@@ -15,6 +15,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace screentest;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -256,4 +258,40 @@ TEST(kmPower, ClosingDekeysAndResets) {
     screen->close();
     EXPECT_THAT(h.takeRequests(), ElementsAre("dekey", "reset"));
     EXPECT_EQ(h.state.openScreenId, 0);
+}
+
+// The opening reports on the status line, not in a message box. A line
+// failure frees the screen number; another radio on the line is named there
+// while the opening goes on, as every screen's opening does after its
+// mismatch prompt.
+TEST(kmPower, OpeningFailuresStayOnTheStatusLine) {
+    struct Case {
+        const char* name;
+        const char* fault;
+        bool otherRadio;
+        const char* status;
+        int openScreenId;
+        bool testMode;
+    };
+    const Case cases[] = {
+        {"no answer", "silence:times=always", false, "Radio Communication Error!!", 0, false},
+        {"another radio", nullptr, true, "Serial No. mismatch!! Please close K&M tuning screen", 4, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        harness h(mobile());
+        loadMobileKM(h);
+        if (c.fault)
+            h.radio.injectFault(sim::faultRule::parse(c.fault));
+        if (c.otherRadio)
+            h.image.setSerialNumber("0000000000");
+        auto screen = h.open<TMobilePowerTuneHI>();
+        h.radio.clearFaults();
+        EXPECT_EQ(status(*screen), c.status);
+        EXPECT_EQ(h.state.openScreenId, c.openScreenId);
+        EXPECT_TRUE(h.presenter.shown.empty());
+        EXPECT_EQ(h.readRadioRuns, 0);
+        const auto requests = h.takeRequests();
+        EXPECT_EQ(std::count(requests.begin(), requests.end(), "test 129 2 2"), c.testMode ? 1 : 0);
+    }
 }
