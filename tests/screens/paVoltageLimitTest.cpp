@@ -72,6 +72,11 @@ TEST(paVoltageLimit, FivePointsAreTunedInOrderAndTheAbsentOnesStayBlank) {
     harness h(withTxPoints(tuningMobile(), {20, 2200, 4400, 6700, 8800, 0, 0}));
     auto screen = h.open<TPAVoltageLimitWindow>();
     h.takeRequests();
+    bool waitUpWhenDone = false;
+    QObject::connect(screen->statusLine(), &QLineEdit::textChanged, [&](const QString& status) {
+        if (status.startsWith(QStringLiteral("Auto tuning of all")))
+            waitUpWhenDone = waitDialogOpen();
+    });
 
     screen->autoTuneButton()->click();
 
@@ -93,6 +98,7 @@ TEST(paVoltageLimit, FivePointsAreTunedInOrderAndTheAbsentOnesStayBlank) {
         EXPECT_EQ(text(screen->frequencyField(row)), "UNSUPPORTED") << row;
     }
     EXPECT_EQ(text(screen->statusLine()), "Auto tuning of all PA Voltage Limit softpots are done");
+    EXPECT_TRUE(waitUpWhenDone) << "the status line says so before the wait dialog closes";
     EXPECT_FALSE(waitDialogOpen());
     EXPECT_FALSE(h.radio.keyed());
     EXPECT_FALSE(screen->holdsConnection());
@@ -145,6 +151,8 @@ TEST(paVoltageLimit, AZeroEndsTheRunAtItsPoint) {
         harness h(profile);
         auto screen = h.open<TPAVoltageLimitWindow>();
         h.takeRequests();
+        bool waitUpAtMessage = false;
+        h.presenter.onMessage = [&](const UserMessage&) { waitUpAtMessage = waitDialogOpen(); };
 
         screen->autoTune();
 
@@ -156,6 +164,7 @@ TEST(paVoltageLimit, AZeroEndsTheRunAtItsPoint) {
         EXPECT_THAT(h.takeRequests(), ElementsAreArray(expected));
         EXPECT_EQ(h.presenter.texts().back(), c.message);
         EXPECT_EQ(h.presenter.shown.back().message.caption, "ERROR");
+        EXPECT_TRUE(waitUpAtMessage) << "the message comes up over the wait dialog, which closes after it";
         EXPECT_EQ(text(screen->statusLine()), "Error in tuning Softpot " + std::to_string(c.failingRow + 1));
         for (int row = 0; row < 7; ++row) {
             const int expectedValue = row < c.failingRow ? 41 + row : static_cast<int>(OLD[row]);
