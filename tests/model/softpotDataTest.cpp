@@ -439,3 +439,19 @@ TEST_F(softpotDataTest, RSSIThresholdsAndLevelsLandInTheirCells) {
         EXPECT_EQ(image.getSoftpot(ROW_RSSI, 3 + i), static_cast<int>((levels >> (16 - 8 * i)) & 0xFF));
     }
 }
+
+// A radio without RSSI thresholds answers "not supported": the flag goes, the
+// levels are not asked for and the cells keep what they held.
+TEST_F(softpotDataTest, RSSIRefusedClearsTheFlagAndReadsNoLevels) {
+    sim::radioProfile p = profile("portable");
+    p.unsupportedTypes.insert(26);
+    start(p);
+    image.setSupported(FLAG_RSSI);
+    for (int column = 0; column < 6; ++column)
+        image.setSoftpot(ROW_RSSI, 7, column);
+    rxRSSIData::readThresholds(image, protocol());
+    EXPECT_FALSE(image.isSupported(FLAG_RSSI));
+    EXPECT_EQ(radio().receivedRequests().size(), 1u) << "no level read after the refusal";
+    for (int column = 0; column < 6; ++column)
+        EXPECT_EQ(image.getSoftpot(ROW_RSSI, column), 7) << column;
+}
