@@ -4,7 +4,6 @@
 // window's own Read Radio command.
 #include "screenHarness.h"
 
-#include "link/SBEPFrame.h"
 #include "screens/TKMPowerEditBox.h"
 #include "screens/tuningScreens.h"
 #include "shell/THelpViewer.h"
@@ -178,7 +177,7 @@ TEST_F(mainWindowMobileScreens, KAndMScreenTalksToTheRadioOnlyForItsOpeningUntil
     processUntil([] { return false; }, 300);
     const auto requests = app->simulatedRadio()->receivedRequests();
     const auto serialReads = std::count_if(requests.begin(), requests.end(), [](const sbep::Bytes& frame) {
-        return sbep::frameOpcode(frame) == 0x23 && frame.size() > 2 && frame[2] == 0x01;
+        return describe(frame) == "serial";
     });
     EXPECT_EQ(serialReads, 1) << "only the opening checks the serial number";
     EXPECT_NE(qobject_cast<TKMPowerEditBox*>(QApplication::focusWidget()), nullptr);
