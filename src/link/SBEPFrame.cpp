@@ -124,4 +124,9 @@ std::span<const Byte> framePayload(std::span<const Byte> frame) {
     return frame.subspan(header, length < available ? length : available);
 }
 
+std::string hexByte(int value) {
+    static const char digits[] = "0123456789ABCDEF";
+    return std::string("0x") + digits[(value >> 4) & 0xF] + digits[value & 0xF];
+}
+
 } // namespace sbep

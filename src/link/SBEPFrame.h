@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace sbep {
@@ -20,6 +21,7 @@ enum ReplyOpcode : Byte {
     OP_WRITE_DONE = 0x84,
     OP_WRITE_FAILED = 0x85,
     OP_UNSUPPORTED = 0x86,
+    OP_BBO_VALUE = 0x88,
     OP_SOFTPOT_VALUE = 0x8A,
 };
 
@@ -45,5 +47,8 @@ std::size_t frameLength(std::span<const Byte> frame);
 bool frameValid(std::span<const Byte> frame);
 // The payload bytes the header announces, cut to the bytes present.
 std::span<const Byte> framePayload(std::span<const Byte> frame);
+
+// "0x8A": a byte as the messages of the link name it.
+std::string hexByte(int value);
 
 } // namespace sbep

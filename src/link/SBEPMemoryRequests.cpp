@@ -14,6 +14,8 @@ namespace sbep {
 namespace {
 constexpr std::size_t ADDRESS_SIZE = 3;
 constexpr std::uint32_t ADDRESS_BUSY = 0xFFFFFF;
+constexpr Byte MEMORY_READ_REPLIES[] = {OP_MEMORY_DATA};
+constexpr Byte MEMORY_WRITE_REPLIES[] = {OP_WRITE_DONE, OP_WRITE_FAILED};
 // The radio may take this long to commit a write before it confirms it.
 constexpr double WRITE_CONFIRM_SECONDS = 2.0;
 
@@ -46,15 +48,37 @@ std::uint32_t be24(std::span<const Byte> bytes) {
 SBEPReadRequest::SBEPReadRequest(std::span<Byte> destination, std::uint32_t address, int count)
     : SBEPMessage(OP_READ_MEMORY, readPayload(address, count)), destination_(destination) {}
 
-void SBEPReadRequest::takeData(std::span<const Byte> reply) {
+std::uint32_t SBEPReadRequest::requestedAddress() const {
+    return be24(frame().subspan(3));
+}
+
+ReplyRule SBEPReadRequest::replyRule() const {
+    return {.opcodes = MEMORY_READ_REPLIES, .strict = true};
+}
+
+void SBEPReadRequest::checkReply(std::span<const Byte> reply) const {
+    SBEPMessage::checkReply(reply);
+    if (frameOpcode(reply) != OP_MEMORY_DATA) {
+        return;
+    }
     // The reply carries the address before the data.
     const auto payload = framePayload(reply);
     const std::size_t count = static_cast<std::size_t>(requestedCount());
-    if (frameOpcode(reply) != OP_MEMORY_DATA || payload.size() != ADDRESS_SIZE + count) {
+    if (payload.size() != ADDRESS_SIZE + count) {
         throw BadReply("memory reply of " + std::to_string(payload.size()) + " payload bytes for a read of " +
                        std::to_string(count));
     }
-    const auto data = payload.subspan(ADDRESS_SIZE);
+    if (be24(payload) != requestedAddress()) {
+        throw BadReply("memory reply for another address");
+    }
+}
+
+void SBEPReadRequest::takeData(std::span<const Byte> reply) {
+    checkReply(reply);
+    if (frameOpcode(reply) != OP_MEMORY_DATA) {
+        throw UnsupportedMessage("the radio does not support memory reads");
+    }
+    const auto data = framePayload(reply).subspan(ADDRESS_SIZE);
     std::copy_n(data.begin(), std::min(data.size(), destination_.size()), destination_.begin());
 }
 
@@ -73,6 +97,10 @@ SBEPWriteRequest::SBEPWriteRequest(std::span<const Byte> source, std::uint32_t a
                                    const SBEPWriteRequest* pending)
     : SBEPMessage(OP_WRITE_MEMORY, writePayload(source, address)), address_(address & 0xFFFFFF),
       pending_(pending) {}
+
+ReplyRule SBEPWriteRequest::replyRule() const {
+    return {.opcodes = MEMORY_WRITE_REPLIES, .strict = true};
+}
 
 void SBEPWriteRequest::takeConfirmation(std::span<const Byte> reply) {
     const int opcode = frameOpcode(reply);

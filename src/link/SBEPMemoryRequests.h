@@ -12,8 +12,13 @@ public:
     // whole reply frame to its caller instead.
     SBEPReadRequest(std::span<Byte> destination, std::uint32_t address, int count);
     int requestedCount() const { return frame()[2]; }
+    std::uint32_t requestedAddress() const;
+
+    // 0x80 carrying this request's address and count.
+    void checkReply(std::span<const Byte> reply) const override;
 
 protected:
+    ReplyRule replyRule() const override;
     void receiveReply(CommunicationInterface& port, ExchangeBuffer& buffer) override;
     void acceptAttachedReply(const ExchangeBuffer& buffer) override;
 
@@ -37,6 +42,7 @@ public:
     bool isPending() const { return pending_ != nullptr; }
 
 protected:
+    ReplyRule replyRule() const override;
     void receiveReply(CommunicationInterface& port, ExchangeBuffer& buffer) override;
     void acceptAttachedReply(const ExchangeBuffer& buffer) override;
 

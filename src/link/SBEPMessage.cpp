@@ -15,6 +15,44 @@ SBEPMessage::SBEPMessage(int opcode, std::span<const Byte> payload) : frame_(bui
 SBEPMessage::SBEPMessage(int opcode, Byte selector)
     : frame_(buildFrame(opcode, std::span<const Byte>(&selector, 1))) {}
 
+namespace {
+// Reply opcodes that answer one kind of request only.
+constexpr Byte CLAIMED_REPLY_OPCODES[] = {OP_MEMORY_DATA, OP_WRITE_DONE, OP_WRITE_FAILED, OP_BBO_VALUE,
+                                          OP_SOFTPOT_VALUE};
+
+bool listed(std::span<const Byte> opcodes, int opcode) {
+    return std::find(opcodes.begin(), opcodes.end(), opcode) != opcodes.end();
+}
+} // namespace
+
+int SBEPMessage::firstPayloadByte() const {
+    const auto payload = framePayload(frame_);
+    return payload.empty() ? 0 : payload[0];
+}
+
+void SBEPMessage::checkReply(std::span<const Byte> reply) const {
+    const int opcode = frameOpcode(reply);
+    if (opcode == OP_UNSUPPORTED) {
+        return;
+    }
+    const ReplyRule rule = replyRule();
+    const bool own = listed(rule.opcodes, opcode);
+    if (!own && (rule.strict || listed(CLAIMED_REPLY_OPCODES, opcode))) {
+        throw BadReply("reply " + hexByte(opcode) + " answers another request than " +
+                       hexByte(frameOpcode(frame_)));
+    }
+    const auto payload = framePayload(reply);
+    if (rule.echoedFirst >= 0 && (payload.empty() || payload[0] != rule.echoedFirst)) {
+        throw BadReply("the reply repeats " +
+                       (payload.empty() ? std::string("nothing") : hexByte(payload[0])) +
+                       " where the request asked for " + hexByte(rule.echoedFirst));
+    }
+    if (payload.size() < rule.minimumPayload) {
+        throw BadReply("reply of " + std::to_string(payload.size()) + " payload bytes where " +
+                       std::to_string(rule.minimumPayload) + " are read");
+    }
+}
+
 SBEPMessage::FailurePause::FailurePause(double characterTime) {
     timer_.start(characterTime);
 }
@@ -54,6 +92,7 @@ void SBEPMessage::exchange(CommunicationInterface& port, ExchangeBuffer& buffer)
     try {
         expectAck(port, buffer);
         if (buffer.replyPresent()) {
+            checkReply(buffer.reply());
             acceptAttachedReply(buffer);
         } else {
             receiveReply(port, buffer);
@@ -69,6 +108,7 @@ void SBEPMessage::exchangeData(CommunicationInterface& port, ExchangeBuffer& buf
     try {
         expectAck(port, buffer);
         if (buffer.replyPresent()) {
+            checkReply(buffer.reply());
             buffer.copyReply(dest);
         } else {
             receiveDataReply(port, buffer, dest);
@@ -87,6 +127,7 @@ void SBEPMessage::exchangeChecked(CommunicationInterface& port, ExchangeBuffer& 
         if (buffer.replyUnsupported()) {
             storage.clearSupported(flag);
         } else if (buffer.replyPresent()) {
+            checkReply(buffer.reply());
             storage.setSupported(flag);
         } else {
             receiveCheckedReply(port, buffer, storage, flag);
@@ -110,6 +151,7 @@ void SBEPMessage::receiveReply(CommunicationInterface& port, ExchangeBuffer&) {
 void SBEPMessage::receiveDataReply(CommunicationInterface& port, ExchangeBuffer&, ReplyBuffer& dest) {
     try {
         const SBEPReply reply = SBEPReply::read(port, OP_UNSUPPORTED, SEPARATE_REPLY_IDLE);
+        checkReply(reply.frame());
         dest.fill(0);
         const auto frame = reply.frame().first(std::min(reply.length(), dest.size()));
         std::copy(frame.begin(), frame.end(), dest.begin());
@@ -125,6 +167,7 @@ void SBEPMessage::receiveCheckedReply(CommunicationInterface& port, ExchangeBuff
                                       int flag) {
     try {
         const SBEPReply reply = SBEPReply::read(port, OP_UNSUPPORTED, SEPARATE_REPLY_IDLE);
+        checkReply(reply.frame());
         if (reply.opcode() == OP_UNSUPPORTED) {
             throw UnsupportedMessage("the radio does not support this request");
         }

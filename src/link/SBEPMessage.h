@@ -14,6 +14,22 @@ namespace sbep {
 // One message is sent at most this often.
 constexpr unsigned MAX_ATTEMPTS = 4;
 
+// What a reply must show to be the answer to a request. A slow radio's answer
+// to an earlier request can arrive behind this request's echo; taken as this
+// request's answer, it would put one request's value in another's place.
+struct ReplyRule {
+    // The reply opcodes that answer this request; empty: any opcode that no
+    // other request's reply uses. "Not supported" (0x86) always passes: the
+    // caller decides what it means.
+    std::span<const Byte> opcodes = {};
+    // Only the opcodes above (strict), or also opcodes no request claims.
+    bool strict = false;
+    // The first payload byte the reply repeats (selector, softpot type); -1 none.
+    int echoedFirst = -1;
+    // Payload bytes the caller reads.
+    std::size_t minimumPayload = 0;
+};
+
 class SBEPMessage {
 public:
     SBEPMessage(int opcode, std::span<const Byte> payload);
@@ -24,6 +40,13 @@ public:
     const Byte* bytes() const { return frame_.data(); }
     std::span<const Byte> frame() const { return frame_; }
     unsigned attempts() const { return attempts_; }
+    // The first payload byte (selector, softpot type), behind the opcode and,
+    // in the long form, the 16-bit length; 0 when there is none.
+    int firstPayloadByte() const;
+
+    // BadReply when `reply` (a whole frame from its header on) cannot be the
+    // answer to this request.
+    virtual void checkReply(std::span<const Byte> reply) const;
 
     // Send (short pause), expect an ACK, take an optional reply.
     virtual void exchange(CommunicationInterface& port, ExchangeBuffer& buffer);
@@ -50,6 +73,8 @@ public:
                                 SupportRecorder& storage, int flag);
 
 protected:
+    virtual ReplyRule replyRule() const { return {}; }
+
     // A reply that did not come behind the ACK, read on its own.
     virtual void receiveReply(CommunicationInterface& port, ExchangeBuffer& buffer);
     virtual void receiveDataReply(CommunicationInterface& port, ExchangeBuffer& buffer, ReplyBuffer& dest);

@@ -15,11 +15,6 @@ bool contains(std::initializer_list<int> accepted, int opcode) {
     return std::find(accepted.begin(), accepted.end(), opcode) != accepted.end();
 }
 
-std::string hexByte(int value) {
-    static const char digits[] = "0123456789ABCDEF";
-    return std::string("0x") + digits[(value >> 4) & 0xF] + digits[value & 0xF];
-}
-
 // Completes a frame whose header byte (and opcode byte) have been read:
 // length field, payload and checksum.
 Bytes completeFrame(CommunicationInterface& port, Byte header, int opcode, int timeout) {
@@ -45,23 +40,41 @@ Bytes completeFrame(CommunicationInterface& port, Byte header, int opcode, int t
     return frame;
 }
 
-// Reads the rest of a data reply whose first byte is waiting into `room`;
-// bytes beyond it are counted but dropped. Returns the count received.
+// The header fields of the frame that starts with `bytes`: 1, 2 or 4 bytes.
+std::size_t headerFieldCount(std::span<const Byte> bytes) {
+    if (bytes.empty()) {
+        return 1;
+    }
+    return 1 + ((bytes[0] >> 4) == 0x0F ? 1 : 0) + ((bytes[0] & 0x0F) == 0x0F ? 2 : 0);
+}
+
+// Reads the data reply whose first byte is waiting into `room`, up to the
+// length its header announces and no further: whatever follows belongs to
+// no reply of this request (a slow radio's second answer to an earlier try)
+// and stays in the queue for the next purge. A frame longer than `room` is
+// counted to its end with the excess dropped. Returns the count received.
 std::size_t collectReply(CommunicationInterface& port, std::span<Byte> room) {
     std::size_t received = 0;
     Byte overflow[64];
     for (;;) {
-        for (int waiting = port.bytesAvailable(); waiting > 0; waiting = port.bytesAvailable()) {
-            const std::size_t stored = std::min(received, room.size());
-            std::span<Byte> into =
-                received < room.size()
-                    ? room.subspan(stored, std::min<std::size_t>(room.size() - stored, waiting))
-                    : std::span<Byte>(overflow, std::min<std::size_t>(sizeof overflow, waiting));
-            received += static_cast<std::size_t>(port.read(into));
-        }
-        const std::size_t expected = announcedFrameLength(room.first(std::min(received, room.size())));
-        if ((expected != 0 && received >= expected) || received > MAX_REPLY_FRAME) {
+        const auto stored = room.first(std::min(received, room.size()));
+        const std::size_t announced = announcedFrameLength(stored);
+        const std::size_t wanted = announced != 0 ? announced : headerFieldCount(stored);
+        if ((announced != 0 && received >= announced) || wanted > MAX_REPLY_FRAME) {
             return received;
+        }
+        const int waiting = port.bytesAvailable();
+        if (waiting > 0) {
+            const std::size_t take =
+                std::min<std::size_t>(wanted - received, static_cast<std::size_t>(waiting));
+            const std::span<Byte> into = received < room.size()
+                                             ? room.subspan(received, std::min(take, room.size() - received))
+                                             : std::span<Byte>(overflow, std::min(take, sizeof overflow));
+            const int got = port.read(into);
+            received += static_cast<std::size_t>(std::max(got, 0));
+            if (got > 0) {
+                continue;
+            }
         }
         try {
             port.waitForByte(REPLY_TAIL_IDLE);

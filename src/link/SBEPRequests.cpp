@@ -21,12 +21,14 @@ Bytes serialPayload(std::string_view serialNumber) {
 }
 } // namespace
 
-SBEPTempCompRequest::SBEPTempCompRequest() : SBEPMessage(OP_SOFTPOT, std::array<Byte, 3>{0x01, 0x00, 0x00}) {}
+SBEPTempCompRequest::SBEPTempCompRequest()
+    : SBEPSoftpotDataRequest(OP_SOFTPOT, std::array<Byte, 3>{0x01, 0x00, 0x00}) {}
 
 SBEPReadRSSICalDacRequest::SBEPReadRSSICalDacRequest(int type)
-    : SBEPMessage(OP_SOFTPOT, std::array<Byte, 2>{byte(type), 0x00}) {}
+    : SBEPSoftpotDataRequest(OP_SOFTPOT, std::array<Byte, 2>{byte(type), 0x00}) {}
 
-SBEPReadRSSIRequest::SBEPReadRSSIRequest() : SBEPMessage(OP_SOFTPOT, std::array<Byte, 3>{0x1A, 0x03, 0x00}) {}
+SBEPReadRSSIRequest::SBEPReadRSSIRequest()
+    : SBEPSoftpotDataRequest(OP_SOFTPOT, std::array<Byte, 3>{0x1A, 0x03, 0x00}) {}
 
 SBEPReadBBORequest::SBEPReadBBORequest(int k, int g)
     : SBEPMessage(OP_BBO, std::array<Byte, 2>{byte(k), byte(g)}) {}

@@ -25,6 +25,13 @@ enum RequestOpcode : Byte {
     OP_BBO = 0x28,
 };
 
+// Replies that repeat a softpot type: 0x8A (and 0x85 "write failed" for writes).
+inline constexpr Byte SOFTPOT_READ_REPLIES[] = {OP_SOFTPOT_VALUE};
+inline constexpr Byte SOFTPOT_WRITE_REPLIES[] = {OP_SOFTPOT_VALUE, OP_WRITE_FAILED};
+inline ReplyRule softpotReplyRule(int type, std::span<const Byte> opcodes = SOFTPOT_READ_REPLIES) {
+    return {.opcodes = opcodes, .strict = true, .echoedFirst = type};
+}
+
 // Selectors of the radio-information request.
 enum RadioInfoSelector : Byte {
     INFO_MODEL_NUMBER = 0x00,
@@ -41,64 +48,94 @@ enum RSSICalDacType : Byte {
     RSSI_CAL_DAC_ONE_VALUE = 26,
 };
 
-class SBEPRadioModelNoRequest : public SBEPMessage {
-public:
-    SBEPRadioModelNoRequest() : SBEPMessage(OP_RADIO_INFO, INFO_MODEL_NUMBER) {}
+// The identity requests: the reply repeats the selector, so the answer to
+// one identity request is never taken for another's.
+class SBEPRadioInfoRequest : public SBEPMessage {
+protected:
+    explicit SBEPRadioInfoRequest(RadioInfoSelector selector) : SBEPMessage(OP_RADIO_INFO, Byte{selector}) {}
+    ReplyRule replyRule() const override { return {.echoedFirst = firstPayloadByte()}; }
 };
 
-class SBEPRadioSerialNoRequest : public SBEPMessage {
+class SBEPRadioModelNoRequest : public SBEPRadioInfoRequest {
 public:
-    SBEPRadioSerialNoRequest() : SBEPMessage(OP_RADIO_INFO, INFO_SERIAL_NUMBER) {}
+    SBEPRadioModelNoRequest() : SBEPRadioInfoRequest(INFO_MODEL_NUMBER) {}
 };
 
-class SBEPRadioPowerUpRequest : public SBEPMessage {
+class SBEPRadioSerialNoRequest : public SBEPRadioInfoRequest {
 public:
-    SBEPRadioPowerUpRequest() : SBEPMessage(OP_RADIO_INFO, INFO_POWER_UP_STATUS) {}
+    SBEPRadioSerialNoRequest() : SBEPRadioInfoRequest(INFO_SERIAL_NUMBER) {}
 };
 
-class SBEPRadioICVersionRequest : public SBEPMessage {
+class SBEPRadioPowerUpRequest : public SBEPRadioInfoRequest {
 public:
-    SBEPRadioICVersionRequest() : SBEPMessage(OP_RADIO_INFO, INFO_IC_VERSION) {}
+    SBEPRadioPowerUpRequest() : SBEPRadioInfoRequest(INFO_POWER_UP_STATUS) {}
 };
 
-class SBEPRadioUUIDRequest : public SBEPMessage {
+class SBEPRadioICVersionRequest : public SBEPRadioInfoRequest {
 public:
-    SBEPRadioUUIDRequest() : SBEPMessage(OP_RADIO_INFO, INFO_UUID) {}
+    SBEPRadioICVersionRequest() : SBEPRadioInfoRequest(INFO_IC_VERSION) {}
 };
 
-class SBEPRadioRegionalIDRequest : public SBEPMessage {
+class SBEPRadioUUIDRequest : public SBEPRadioInfoRequest {
 public:
-    SBEPRadioRegionalIDRequest() : SBEPMessage(OP_RADIO_INFO, INFO_REGIONAL_ID) {}
+    SBEPRadioUUIDRequest() : SBEPRadioInfoRequest(INFO_UUID) {}
+};
+
+class SBEPRadioRegionalIDRequest : public SBEPRadioInfoRequest {
+public:
+    SBEPRadioRegionalIDRequest() : SBEPRadioInfoRequest(INFO_REGIONAL_ID) {}
 };
 
 class SBEPReadTuneRequest : public SBEPMessage {
 public:
+    // The tuning data fields end with the battery default, payload byte 39.
+    static constexpr std::size_t TUNE_DATA_PAYLOAD = 40;
     SBEPReadTuneRequest() : SBEPMessage(OP_READ_TUNE, Byte{0x00}) {}
+
+protected:
+    ReplyRule replyRule() const override { return {.minimumPayload = TUNE_DATA_PAYLOAD}; }
 };
 
-class SBEPTempCompRequest : public SBEPMessage {
+// Reads with the softpot opcode whose reply the caller takes whole.
+class SBEPSoftpotDataRequest : public SBEPMessage {
+protected:
+    using SBEPMessage::SBEPMessage;
+    ReplyRule replyRule() const override { return softpotReplyRule(firstPayloadByte()); }
+};
+
+class SBEPTempCompRequest : public SBEPSoftpotDataRequest {
 public:
     SBEPTempCompRequest();
 };
 
-class SBEPReadRSSICalDacRequest : public SBEPMessage {
+class SBEPReadRSSICalDacRequest : public SBEPSoftpotDataRequest {
 public:
     explicit SBEPReadRSSICalDacRequest(int type);
 };
 
-class SBEPReadRSSIRequest : public SBEPMessage {
+class SBEPReadRSSIRequest : public SBEPSoftpotDataRequest {
 public:
     SBEPReadRSSIRequest();
 };
 
+// Baseband offset replies: 0x88 means answered; another opcode that no
+// other request uses says the radio has no offsets.
+inline constexpr Byte BBO_REPLIES[] = {OP_BBO_VALUE};
+
 class SBEPReadBBORequest : public SBEPMessage {
 public:
     SBEPReadBBORequest(int k, int g);
+
+protected:
+    ReplyRule replyRule() const override { return {.opcodes = BBO_REPLIES}; }
 };
 
 class SBEPWriteBBORequest : public SBEPMessage {
 public:
     SBEPWriteBBORequest(int a, int b, int c); // payload b c a
+
+protected:
+    ReplyRule replyRule() const override { return {.opcodes = BBO_REPLIES}; }
 };
 
 class SBEPWriteSerialNoRequest : public SBEPMessage {

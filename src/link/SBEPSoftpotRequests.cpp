@@ -43,14 +43,6 @@ void takeReplyValue(const SBEPReply& reply, std::uint32_t& value, int& size) {
 }
 } // namespace
 
-void SBEPSoftpotRequest::checkEchoedType(std::span<const Byte> reply) const {
-    const auto payload = framePayload(reply);
-    if (payload.empty() || payload[0] != softpotType()) {
-        throw BadReply("the reply is for softpot type " + std::to_string(payload.empty() ? -1 : payload[0]) +
-                       ", not " + std::to_string(softpotType()));
-    }
-}
-
 void SBEPSoftpotRequest::recordSupport(CommunicationInterface& port, ExchangeBuffer& buffer,
                                        SupportRecorder& storage, int flag, Pause pause, bool withValue) {
     FailurePause failurePause = begin(port, buffer, pause);
@@ -59,7 +51,11 @@ void SBEPSoftpotRequest::recordSupport(CommunicationInterface& port, ExchangeBuf
         if (buffer.replyUnsupported()) {
             storage.clearSupported(flag);
         } else if (buffer.replyPresent()) {
-            checkEchoedType(buffer.reply());
+            checkReply(buffer.reply());
+            if (frameOpcode(buffer.reply()) == OP_WRITE_FAILED) {
+                storage.clearSupported(flag);
+                return;
+            }
             storage.setSupported(flag);
             if (withValue) {
                 takeAttachedValue(buffer, flag);
@@ -105,11 +101,11 @@ void SBEPSoftpotReadRequest::receiveCheckedReply(CommunicationInterface& port, E
                                                  SupportRecorder& storage, int flag) {
     const SBEPReply reply =
         SBEPReply::readLate(port, {OP_SOFTPOT_VALUE, OP_UNSUPPORTED}, SEPARATE_REPLY_IDLE);
+    checkReply(reply.frame());
     if (reply.opcode() == OP_UNSUPPORTED) {
         storage.clearSupported(flag);
         return;
     }
-    checkEchoedType(reply.frame());
     takeReplyValue(reply, value_, valueSize_);
     storage.setSupported(flag);
     // The point readers look behind the ACK, wherever the reply came from.
@@ -132,12 +128,12 @@ void SBEPSoftpotWriteRequest::exchangeChecked(CommunicationInterface& port, Exch
 void SBEPSoftpotWriteRequest::receiveCheckedReply(CommunicationInterface& port, ExchangeBuffer&,
                                                   SupportRecorder& storage, int flag) {
     const SBEPReply reply =
-        SBEPReply::readLate(port, {OP_SOFTPOT_VALUE, OP_UNSUPPORTED}, SEPARATE_REPLY_IDLE);
-    if (reply.opcode() == OP_UNSUPPORTED) {
+        SBEPReply::readLate(port, {OP_SOFTPOT_VALUE, OP_UNSUPPORTED, OP_WRITE_FAILED}, SEPARATE_REPLY_IDLE);
+    checkReply(reply.frame());
+    if (reply.opcode() == OP_UNSUPPORTED || reply.opcode() == OP_WRITE_FAILED) {
         storage.clearSupported(flag);
         return;
     }
-    checkEchoedType(reply.frame());
     storage.setSupported(flag);
 }
 
@@ -160,11 +156,11 @@ void SBEPAutoTuneRequest::receiveCheckedReply(CommunicationInterface& port, Exch
                                               SupportRecorder& storage, int flag) {
     const SBEPReply reply =
         SBEPReply::readOneOf(port, {OP_SOFTPOT_VALUE, OP_UNSUPPORTED}, SEPARATE_REPLY_IDLE);
+    checkReply(reply.frame());
     if (reply.opcode() == OP_UNSUPPORTED) {
         storage.clearSupported(flag);
         return;
     }
-    checkEchoedType(reply.frame());
     takeReplyValue(reply, value_, valueSize_);
     storage.setSupported(flag);
 }

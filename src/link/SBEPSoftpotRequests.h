@@ -20,18 +20,15 @@ class SBEPSoftpotRequest : public SBEPMessage {
 public:
     // The first payload byte, behind the opcode and, in the long form (16 or
     // more payload bytes), the 16-bit length.
-    int softpotType() const {
-        const std::size_t header = frameHeaderSize(frame());
-        return header > 0 && frame().size() > header ? frame()[header] : 0;
-    }
+    int softpotType() const { return firstPayloadByte(); }
 
 protected:
     SBEPSoftpotRequest(int opcode, std::span<const Byte> payload) : SBEPMessage(opcode, payload) {}
-    // BadReply unless the reply frame echoes this request's softpot type.
-    void checkEchoedType(std::span<const Byte> reply) const;
-    // The flag-recording exchange: "not supported" behind the ACK clears the
-    // flag, another reply sets it (and, with `withValue`, hands it to
-    // takeAttachedValue), no reply reads one on its own.
+    // 0x8A repeating this request's softpot type.
+    ReplyRule replyRule() const override { return softpotReplyRule(softpotType()); }
+    // The flag-recording exchange: "not supported" or "write failed" behind
+    // the ACK clears the flag, another reply sets it (and, with `withValue`,
+    // hands it to takeAttachedValue), no reply reads one on its own.
     void recordSupport(CommunicationInterface& port, ExchangeBuffer& buffer, SupportRecorder& storage,
                        int flag, Pause pause, bool withValue);
     virtual void takeAttachedValue(const ExchangeBuffer&, int) {}
@@ -74,6 +71,8 @@ public:
                          int flag) override;
 
 protected:
+    // A refused write may also be answered "write failed" (0x85).
+    ReplyRule replyRule() const override { return softpotReplyRule(softpotType(), SOFTPOT_WRITE_REPLIES); }
     void receiveCheckedReply(CommunicationInterface& port, ExchangeBuffer& buffer, SupportRecorder& storage,
                              int flag) override;
 };

@@ -59,11 +59,22 @@ TEST(EnhancedSBEPCatalogue, EachOperationSendsItsRequestFrame) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScriptedRadio radio{9};
-        // A reply that echoes the request's first payload byte satisfies
-        // every request that wants one.
+        // A reply of the request's own kind that repeats its first payload
+        // byte satisfies every request.
         radio.respondAlways([](const Bytes& request) {
             const auto payload = sbep::framePayload(request);
-            return ackWith(frame(0x8A, {payload.empty() ? Byte{0} : payload[0]}));
+            const Byte first = payload.empty() ? Byte{0} : payload[0];
+            switch (sbep::frameOpcode(request)) {
+            case 0x20:
+            case 0x1F:
+                return ackWith(frame(0x8A, {first}));
+            case 0x28:
+                return ackWith(frame(0x88, {first}));
+            case 0x1B:
+                return ackWith(frame(0x8B, Bytes(40, 0)));
+            default:
+                return ackWith(frame(0x81, {first}));
+            }
         });
         Win32CommunicationPort port{9, 9600, 0, 8, 0, 0};
         EnhancedSBEP sbep;

@@ -91,7 +91,8 @@ TEST_F(Exchange, FailuresAreRetriedUpToFourSendsExceptCommError) {
         {"a reply instead of the ACK", notAcknowledgedFrame, BadReply::CODE, 4},
         {"an echo that differs from the request", garbledEcho, BadReply::CODE, 4},
         {"reply shorter than announced", ackWith(shortReply), -1, 1},
-        {"reply longer than announced", ackWith(longReply), -1, 1},
+        // What follows the announced length is left for the next purge.
+        {"reply longer than announced", ackWith(longReply), 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -168,7 +169,7 @@ TEST_F(Exchange, ResetDoesNotWaitForAReplyAndIgnoresWhatFollowsTheAck) {
 }
 
 TEST_F(Exchange, ExchangeAcceptsAReplyBehindTheAck) {
-    radio.respondAlways(ackWith(frame(0x8A, {0x01})));
+    radio.respondAlways(ackWith(frame(0x81, {0x19, 0x01})));
     sbep.keyUp();
     sbep.dekey();
     EXPECT_EQ(radio.requests(), (std::vector<Bytes>{{0xF2, 0x19, 0x01, 0xF3}, {0xF2, 0x19, 0x00, 0xF4}}));
@@ -189,6 +190,78 @@ TEST_F(Exchange, ARequestTooLongForTheExchangeBufferIsRefusedBeforeSending) {
     const Bytes record(45, 0x11);
     EXPECT_THROW(sbep.writeSoftpotBytes(7, 4, record), std::length_error);
     EXPECT_EQ(radio.requestCount(), 0u);
+}
+
+} // namespace
+
+namespace {
+
+// A slow radio's answer to an earlier request can arrive right behind this
+// request's echo. Taken as this request's answer, it would put one value in
+// another's place; it is a failed try instead, and the next try gets the
+// radio's own answer.
+TEST_F(Exchange, AReplyThatAnswersAnotherRequestIsRetried) {
+    std::uint32_t value = 0;
+    EnhancedSBEP::ReplyBuffer buf{};
+    Bytes tuneData(40, 0);
+    tuneData[38] = 2; // radio type
+    struct Case {
+        const char* name;
+        Bytes stale;
+        Bytes own;
+        std::function<void()> operation;
+        std::function<bool()> tookOwn;
+    };
+    const Case cases[] = {
+        {"serial number read given the model reply", frame(0xA3, {0x00, 'M', 'O', 'D'}), serialReply(),
+         [&] { sbep.readSerialNumber(buf); }, [&] { return serialIn(buf) == SERIAL; }},
+        {"serial number read given a softpot reply of type 1", frame(0x8A, {0x01, 1, 2, 3, 4}), serialReply(),
+         [&] { sbep.readSerialNumber(buf); }, [&] { return serialIn(buf) == SERIAL; }},
+        {"softpot read given another type's value", frame(0x8A, {13, 99}), frame(0x8A, {7, 42}),
+         [&] { sbep.readSoftpotChecked(7, value, recorder, 11); }, [&] { return value == 42; }},
+        {"softpot read given a channel reply", frame(0x81, {7, 0}), frame(0x8A, {7, 42}),
+         [&] { sbep.readSoftpotChecked(7, value, recorder, 11); }, [&] { return value == 42; }},
+        {"temp comp read given the RSSI reply", frame(0x8A, {26, 5, 6, 7}), frame(0x8A, {1, 9, 8, 7, 6}),
+         [&] { sbep.readTempComp(buf); }, [&] { return buf[3] == 9; }},
+        {"tuning data read given a short reply", frame(0x81, {0x22, 0x00}), frame(0x8B, tuneData),
+         [&] { sbep.readTuneData(buf); }, [&] { return buf[42] == 2; }},
+        {"memory read given another address", frame(0x80, {0, 0, 3, 0x55}), frame(0x80, {0, 0, 2, 0x66}),
+         [&] { sbep.readMemory(buf, 2, 1); }, [&] { return buf[5] == 0x66; }},
+        {"key up given a softpot reply", frame(0x8A, {0, 40}), frame(0x81, {0x19, 0x01}),
+         [&] { sbep.keyUp(); }, [] { return true; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedRadio radio{COM + 1};
+        Win32CommunicationPort port{COM + 1, 9600, 0, 8, 0, 0};
+        sbep.setPort(&port);
+        buf.fill(0);
+        value = 0;
+        radio.respond(ackWith(c.stale));
+        radio.respond(ackWith(c.own));
+        EXPECT_EQ(outcome(c.operation), 0);
+        EXPECT_EQ(radio.requestCount(), 2u);
+        EXPECT_TRUE(c.tookOwn());
+    }
+    sbep.setPort(&port);
+}
+
+// Two answers in one burst: the reader stops at the length the first one
+// announces, and the second is purged before the next request, never joined
+// to a reply or taken for the next request's answer.
+TEST_F(Exchange, ASecondAnswerBehindTheFirstIsNeverTakenForTheNextRequest) {
+    Response twice = ackWith(serialReply());
+    const Bytes again = ackWith(serialReply()).answer;
+    twice.answer.insert(twice.answer.end(), again.begin(), again.end());
+    radio.respond(twice);
+    radio.respond(ackWith(frame(0xA3, {0x00, 'M', 'O', 'D', 'E', 'L'})));
+    EnhancedSBEP::ReplyBuffer buf{};
+    sbep.readSerialNumber(buf);
+    EXPECT_EQ(serialIn(buf), SERIAL);
+    buf.fill(0);
+    sbep.readModelNumber(buf);
+    EXPECT_EQ(buf[3], 'M');
+    EXPECT_EQ(radio.requestCount(), 2u);
 }
 
 } // namespace
