@@ -5,6 +5,7 @@
 #include "link/SerialTrace.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -70,6 +71,7 @@ SBEPMessage::FailurePause SBEPMessage::begin(CommunicationInterface& port, Excha
     }
     buffer.clear();
     port.purgeInput();
+    lastSend_ = Clock::now();
     if (pause == Pause::LONG) {
         port.sendVerified(frame_);
     } else {
@@ -178,11 +180,18 @@ void SBEPMessage::receiveCheckedReply(CommunicationInterface& port, ExchangeBuff
 
 void SBEPMessage::acceptAttachedReply(const ExchangeBuffer&) {}
 
-template <class Attempt> void SBEPMessage::retry(Attempt&& attempt) {
+template <class Attempt> void SBEPMessage::retry(CommunicationInterface& port, Attempt&& attempt) {
+    // The radio answers every send. A try that ended without its own answer
+    // (a time-out, or another request's answer in its place) leaves that
+    // answer owed.
+    std::optional<Clock::time_point> firstOwedSend;
     for (;;) {
         ++attempts_;
         try {
             attempt();
+            if (firstOwedSend) {
+                dropOwedAnswers(port, *firstOwedSend);
+            }
             return;
         } catch (const UnsupportedMessage&) {
             throw;
@@ -195,26 +204,52 @@ template <class Attempt> void SBEPMessage::retry(Attempt&& attempt) {
             if (last) {
                 throw;
             }
+            const bool ownAnswerSeen = dynamic_cast<const MessageNotAcknowledged*>(&error) != nullptr;
+            if (!ownAnswerSeen && !firstOwedSend) {
+                firstOwedSend = lastSend_;
+            }
         }
     }
 }
 
+void SBEPMessage::dropOwedAnswers(CommunicationInterface& port, Clock::time_point firstOwedSend) const {
+    // An answer owed to an earlier send comes about as long after the answer
+    // just taken as that send came before the last one; the first-answer
+    // limit is the margin.
+    const auto margin = std::chrono::duration<double>(ANSWER_IDLE * port.characterTime());
+    const Clock::time_point until =
+        Clock::now() + (lastSend_ - firstOwedSend) + std::chrono::duration_cast<Clock::duration>(margin);
+    if (SerialTrace::enabled()) {
+        SerialTrace::note("waiting for the answer owed to an earlier try");
+    }
+    for (Clock::time_point now = Clock::now(); now < until; now = Clock::now()) {
+        const double left = std::chrono::duration<double>(until - now).count();
+        const int idle = std::max(1, static_cast<int>(left / port.characterTime()));
+        try {
+            port.waitForByte(idle);
+        } catch (const TimeoutOnReceive&) {
+            return;
+        }
+        port.purgeInput();
+    }
+}
+
 void SBEPMessage::exchangeRetry(CommunicationInterface& port, ExchangeBuffer& buffer) {
-    retry([&] { exchange(port, buffer); });
+    retry(port, [&] { exchange(port, buffer); });
 }
 
 void SBEPMessage::exchangeDataRetry(CommunicationInterface& port, ExchangeBuffer& buffer, ReplyBuffer& dest) {
-    retry([&] { exchangeData(port, buffer, dest); });
+    retry(port, [&] { exchangeData(port, buffer, dest); });
 }
 
 void SBEPMessage::exchangeCheckedRetry(CommunicationInterface& port, ExchangeBuffer& buffer,
                                        SupportRecorder& storage, int flag) {
-    retry([&] { exchangeChecked(port, buffer, storage, flag); });
+    retry(port, [&] { exchangeChecked(port, buffer, storage, flag); });
 }
 
 void SBEPMessage::exchangeAllPointsRetry(CommunicationInterface& port, ExchangeBuffer& buffer,
                                          SupportRecorder& storage, int flag) {
-    retry([&] { exchangeAllPoints(port, buffer, storage, flag); });
+    retry(port, [&] { exchangeAllPoints(port, buffer, storage, flag); });
 }
 
 } // namespace sbep

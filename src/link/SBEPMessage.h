@@ -9,6 +9,8 @@
 #include "link/SupportRecorder.h"
 #include "link/TickTimer.h"
 
+#include <chrono>
+
 namespace sbep {
 
 // One message is sent at most this often.
@@ -103,10 +105,16 @@ protected:
     void expectAck(CommunicationInterface& port, ExchangeBuffer& buffer);
 
 private:
-    template <class Attempt> void retry(Attempt&& attempt);
+    using Clock = std::chrono::steady_clock;
+    template <class Attempt> void retry(CommunicationInterface& port, Attempt&& attempt);
+    // After a try whose answer did not come in time, the radio may still
+    // send it; waits for it and drops it so that it never lands behind the
+    // next request's echo.
+    void dropOwedAnswers(CommunicationInterface& port, Clock::time_point firstOwedSend) const;
 
     Bytes frame_;
     unsigned attempts_ = 0;
+    Clock::time_point lastSend_{};
 };
 
 } // namespace sbep
