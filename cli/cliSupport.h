@@ -21,6 +21,7 @@ enum cliExit : int {
     EXIT_FILE = 3,            // a file could not be read, written or understood
     EXIT_COMMUNICATION = 4,   // the port could not be opened or the radio did not answer
     EXIT_SERIAL_MISMATCH = 5, // the radio on the line is not the one the archive is for
+    EXIT_NOT_TAKEN = 6,       // the radio does not hold every value of the archive
 };
 
 // The exit code paragraph of every --help text.

@@ -22,6 +22,7 @@ int bboCfgCommand(std::span<const std::string> args);
 int readCommand(std::span<const std::string> args);
 int programCommand(std::span<const std::string> args);
 int reportCommand(std::span<const std::string> args);
+int verifyCommand(std::span<const std::string> args);
 
 namespace {
 
@@ -35,6 +36,7 @@ const cliCommand COMMANDS[] = {
     {"show", "print the identity and softpots of an archive (*.sfp)", showCommand},
     {"read", "read a radio's identity and softpots, optionally save them as an archive", readCommand},
     {"program", "write the softpots of an archive into the radio it was saved from", programCommand},
+    {"verify", "read the radio and compare it with an archive; nothing is written", verifyCommand},
     {"report", "write the softpot report of an archive (display.txt), optionally as PDF", reportCommand},
     {"simulate", "run the simulated radio on a pseudo-terminal (as veltra-radiosim)", simulateCommand},
     {"bbo-cfg", "decode bbo.cfg into its plain form, or encode a plain form into bbo.cfg", bboCfgCommand},

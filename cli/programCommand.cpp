@@ -18,7 +18,8 @@ const char* const HELP_HEAD =
     "Loads the softpot archive with every check of Load Archive File, asks\n"
     "\"Program Radio?\" and writes every softpot the archive carries into the radio\n"
     "as Program All does. The radio's serial number is checked first: another\n"
-    "radio on the line is left untouched (exit status 5).\n"
+    "radio on the line is left untouched (exit status 5). Everything written is\n"
+    "read back; values the radio did not take are listed (exit status 6).\n"
     "\n"
     "Options:\n";
 const char* const HELP_TAIL = "  --yes          do not ask; needed when there is no terminal to ask on\n"
@@ -73,6 +74,8 @@ int programCommand(std::span<const std::string> args) {
         return EXIT_SERIAL_MISMATCH;
     case programCommandOutcome::FAILED:
         return EXIT_COMMUNICATION;
+    case programCommandOutcome::NOT_TAKEN:
+        return EXIT_NOT_TAKEN;
     }
     return EXIT_FAILED;
 }

@@ -1,5 +1,7 @@
 #include "model/rxRSSIData.h"
 
+#include "model/radiomodel.h"
+
 namespace {
 
 constexpr int REPLY_OPCODE = 1;
@@ -32,4 +34,14 @@ void rxRSSIData::readThresholds(radioStorage& storage, EnhancedSBEP& protocol) {
     protocol.readRSSICalDac2(reply);
     for (int i = 0; i < POINTS; ++i)
         storage.setSoftpot(ROW_RSSI, reply[FIRST_VALUE + i], LEVEL_COLUMN + i);
+}
+
+int rxRSSIData::thresholdCount(const radioStorage& storage) {
+    const radiomodel model;
+    const bool twoPoints =
+        model.isModelGroupE(storage) || model.isModelGroupF(storage) || model.isModelGroupO(storage) ||
+        model.isModelGroupP(storage) || model.isModelGroupQ(storage) || model.isModelGroupR(storage) ||
+        model.isModelGroupB(storage) || model.isModelGroupA(storage) || model.isModelGroupD(storage) ||
+        model.isModelGroupC(storage) || model.isModelGroupJ(storage);
+    return twoPoints ? 2 : POINTS;
 }

@@ -26,6 +26,9 @@ public:
     // The thresholds and levels into ROW_RSSI columns 0..5 with FLAG_RSSI; a
     // radio without RSSI clears the flag and keeps the cells.
     static void readThresholds(radioStorage& storage, EnhancedSBEP& protocol);
+    // The thresholds the radio keeps: 2 for the model groups that calibrate
+    // two points, else 3.
+    static int thresholdCount(const radioStorage& storage);
 
 private:
     EnhancedSBEP::ReplyBuffer buffer{};

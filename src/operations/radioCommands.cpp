@@ -119,6 +119,7 @@ programCommandOutcome programRadioCommand(radioCommandContext& context) {
 
     bool sameRadio = false;
     bool linkFailed = false;
+    std::vector<softpotDifference> notTaken;
     try {
         {
             const std::unique_ptr<radioConnection> connection = context.operations.connector().connect();
@@ -126,7 +127,7 @@ programCommandOutcome programRadioCommand(radioCommandContext& context) {
         }
         if (sameRadio) {
             radioProgramAll program(context.storage, context.operations, context.progress);
-            program.programAll();
+            notTaken = program.programAll();
         }
     } catch (const CommunicationError&) {
         linkFailed = true;
@@ -144,6 +145,10 @@ programCommandOutcome programRadioCommand(radioCommandContext& context) {
         context.progress.setGauge(100);
         run.show(radioMessages::PROGRAM_SERIAL_MISMATCH);
         return programCommandOutcome::SERIAL_MISMATCH;
+    }
+    if (!notTaken.empty()) {
+        run.show(radioMessages::programNotTaken(notTaken));
+        return programCommandOutcome::NOT_TAKEN;
     }
     run.show(radioMessages::PROGRAM_SUCCESS);
     return programCommandOutcome::PROGRAMMED;

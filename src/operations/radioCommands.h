@@ -56,6 +56,7 @@ enum class programCommandOutcome {
     PROGRAMMED,      // "Radio successfully programmed!!"
     SERIAL_MISMATCH, // another radio on the cable; nothing written
     FAILED,          // link failure: "Program Radio Error"
+    NOT_TAKEN,       // written, but the read-back differs: every difference is named
 };
 
 programCommandOutcome programRadioCommand(radioCommandContext& context);

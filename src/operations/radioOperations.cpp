@@ -129,12 +129,18 @@ void readVCOAttenuation(radioStorage& storage, EnhancedSBEP& protocol, ProgressS
     setProgress(progress, 55);
 }
 
-void readPAVoltageLimit(radioStorage& storage, EnhancedSBEP& protocol) {
+void readPAVoltageLimit(radioStorage& storage, EnhancedSBEP& protocol, readPurpose purpose) {
     txPAVoltageLimitData limit;
     limit.bandwidthCode(storage);
     limit.enterTestMode(POWER_HIGH, protocol, false, true);
     // A radio that tunes the limit itself answers the value; 0 means the
-    // points are read one by one.
+    // points are read one by one. A read-back of written values only reads:
+    // a tuning run would replace what was just written.
+    if (purpose == readPurpose::VERIFY) {
+        if (storage.isSupported(FLAG_PA_VOLTAGE_LIMIT))
+            limit.readFromRadio(storage, protocol);
+        return;
+    }
     if (limit.autoTune(storage, protocol) == 0 && storage.isSupported(FLAG_PA_VOLTAGE_LIMIT))
         limit.readFromRadio(storage, protocol);
 }
@@ -212,23 +218,8 @@ void readBasebandOffsets(radioStorage& storage, EnhancedSBEP& protocol) {
 
 } // namespace
 
-readRadioResult radioOperations::readRadio(radioStorage& storage, ProgressSink& progress) {
-    const std::unique_ptr<radioConnection> connection = connector_->connect();
-    EnhancedSBEP& protocol = connection->protocol();
-
-    ReplyBuffer reply{};
-    protocol.readPowerUpStatus(reply);
-    const std::uint8_t status = reply[STATUS_BYTE];
-    if (status != POWER_UP_OK && status != POWER_UP_NORMAL) {
-        progress.setGauge(100);
-        return {readRadioOutcome::POWER_UP_FAILURE, status};
-    }
-
-    readIdentity(storage, protocol);
-    setProgress(progress, 5);
-    if (!readTuningData(storage, protocol))
-        return {readRadioOutcome::NO_VALID_POINTS, READ_NO_VALID_POINTS};
-
+void radioOperations::readSoftpots(radioStorage& storage, EnhancedSBEP& protocol, ProgressSink& progress,
+                                   readPurpose purpose) {
     setProgress(progress, 10);
     txRefOscData refOsc;
     refOsc.bandwidthCode(storage);
@@ -246,7 +237,7 @@ readRadioResult radioOperations::readRadio(radioStorage& storage, ProgressSink& 
     setProgress(progress, 30);
     readVCOAttenuation(storage, protocol, progress);
     if (storage.isSupported(FLAG_MOD_BALANCE))
-        readPAVoltageLimit(storage, protocol);
+        readPAVoltageLimit(storage, protocol, purpose);
     txDTMFData().readFromRadio(storage, protocol);
     readPABias(storage, protocol);
     txVYS1200Data().readFromRadio(storage, protocol);
@@ -261,6 +252,27 @@ readRadioResult radioOperations::readRadio(radioStorage& storage, ProgressSink& 
     readRatedVolume(storage, protocol, progress);
     rxRSSIData::readThresholds(storage, protocol);
     readTempComp(storage, protocol);
+}
+
+readRadioResult radioOperations::readRadio(radioStorage& storage, ProgressSink& progress,
+                                           readPurpose purpose) {
+    const std::unique_ptr<radioConnection> connection = connector_->connect();
+    EnhancedSBEP& protocol = connection->protocol();
+
+    ReplyBuffer reply{};
+    protocol.readPowerUpStatus(reply);
+    const std::uint8_t status = reply[STATUS_BYTE];
+    if (status != POWER_UP_OK && status != POWER_UP_NORMAL) {
+        progress.setGauge(100);
+        return {readRadioOutcome::POWER_UP_FAILURE, status};
+    }
+
+    readIdentity(storage, protocol);
+    setProgress(progress, 5);
+    if (!readTuningData(storage, protocol))
+        return {readRadioOutcome::NO_VALID_POINTS, READ_NO_VALID_POINTS};
+
+    readSoftpots(storage, protocol, progress, purpose);
     readBasebandOffsets(storage, protocol);
 
     progress.setGauge(100);

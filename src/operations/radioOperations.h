@@ -14,6 +14,11 @@ enum class readRadioOutcome {
     POWER_UP_FAILURE, // the radio reported a power-up status other than 0 or 0x20
 };
 
+enum class readPurpose {
+    READ,   // Read Radio: everything the radio holds
+    VERIFY, // reading back what was written: read requests only, no auto-tune
+};
+
 struct readRadioResult {
     readRadioOutcome outcome = readRadioOutcome::COMPLETE;
     // 0 complete, 2 no valid point, otherwise the radio's power-up status.
@@ -32,7 +37,13 @@ public:
     // Fills the image from the radio over one connection, counting "5%
     // Complete" ... on `progress`. Raises the link's errors unchanged (the
     // values read so far stay in the image).
-    readRadioResult readRadio(radioStorage& storage, ProgressSink& progress);
+    readRadioResult readRadio(radioStorage& storage, ProgressSink& progress,
+                              readPurpose purpose = readPurpose::READ);
+
+    // The softpot part of the read (every procedure's values, the RSSI
+    // thresholds and the temperature compensation) over an open connection.
+    static void readSoftpots(radioStorage& storage, EnhancedSBEP& protocol, ProgressSink& progress,
+                             readPurpose purpose);
 
     // True only when the radio on the line reports the 10 characters of the
     // image's serial number (never while the image holds "Invalid").

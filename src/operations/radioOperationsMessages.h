@@ -4,6 +4,7 @@
 #pragma once
 
 #include "operations/UserMessage.h"
+#include "operations/softpotComparison.h"
 
 #include <string>
 #include <string_view>
@@ -47,6 +48,13 @@ inline const UserMessage PROGRAM_SERIAL_MISMATCH{"Serial No. Mismatch !! Program
                                                  " Radio Program Error", MessageIcon::Exclamation};
 inline const UserMessage PROGRAM_ERROR{"Program Radio Error", "ERROR", MessageIcon::Exclamation};
 inline const UserMessage PROGRAM_SUCCESS{"Radio successfully programmed!!", "NOTE", MessageIcon::Information};
+// Our own: the read-back after Program All found values the radio does not hold.
+inline UserMessage programNotTaken(const std::vector<softpotDifference>& notTaken) {
+    std::string text = "The radio did not take every value. Read back after programming:";
+    for (const softpotDifference& d : notTaken)
+        text += "\n" + describeDifference(d);
+    return {text, "ERROR", MessageIcon::Exclamation};
+}
 
 // Status bar.
 inline constexpr std::string_view NO_RADIO_STATUS =

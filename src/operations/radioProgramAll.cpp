@@ -2,6 +2,7 @@
 
 #include "model/radiomodel.h"
 #include "model/rxPointData.h"
+#include "model/rxRSSIData.h"
 #include "model/singleSoftpotData.h"
 #include "model/softpotPoints.h"
 #include "model/txAttnData.h"
@@ -53,26 +54,67 @@ void radioProgramAll::setProgress(int percent) {
     progress.setProgress(percent, radioMessages::percentComplete(percent));
 }
 
-void radioProgramAll::programAll() {
+std::vector<softpotDifference> radioProgramAll::programAll() {
+    // The codeplug level is read before anything is written.
     step([this](EnhancedSBEP& p) { programCodeplugLevelAndRefOsc(p); });
-    step([this](EnhancedSBEP& p) { programTransmitPower(p); });
-    step([this](EnhancedSBEP& p) { programPAVoltageLimit(p); });
-    step([this](EnhancedSBEP& p) { programModulationBalance(p); });
-    step([this](EnhancedSBEP& p) { programVCOAttenuation(p); });
-    step([this](EnhancedSBEP& p) { programSingle(txDTMFData(), storage, p); });
-    step([this](EnhancedSBEP& p) { programPABias(p); });
-    step([this](EnhancedSBEP& p) { programSingle(txVYS1200Data(), storage, p); });
-    step([this](EnhancedSBEP& p) { programSingle(txSelect5Data(), storage, p); });
-    step([this](EnhancedSBEP& p) { programSingle(txMPT1200Data(), storage, p); });
-    step([this](EnhancedSBEP& p) { programSingle(txHSSData(), storage, p); });
-    step([this](EnhancedSBEP& p) { programFrontEndFilter(p); });
-    step([this](EnhancedSBEP& p) { programAutoSquelch(p); });
-    step([this](EnhancedSBEP& p) { programSingle(rxRatedVolumeData(), storage, p); });
-    step([this](EnhancedSBEP& p) { programRSSI(p); });
-    step([this](EnhancedSBEP& p) { programTempComp(p); });
-    step([this](EnhancedSBEP& p) { programMobilePower(p); });
-    step([this](EnhancedSBEP& p) { programBattery(p); });
-    step([this](EnhancedSBEP& p) { programSonaroVolumeAndReset(p); });
+    try {
+        step([this](EnhancedSBEP& p) { programTransmitPower(p); });
+        step([this](EnhancedSBEP& p) { programPAVoltageLimit(p); });
+        step([this](EnhancedSBEP& p) { programModulationBalance(p); });
+        step([this](EnhancedSBEP& p) { programVCOAttenuation(p); });
+        step([this](EnhancedSBEP& p) { programSingle(txDTMFData(), storage, p); });
+        step([this](EnhancedSBEP& p) { programPABias(p); });
+        step([this](EnhancedSBEP& p) { programSingle(txVYS1200Data(), storage, p); });
+        step([this](EnhancedSBEP& p) { programSingle(txSelect5Data(), storage, p); });
+        step([this](EnhancedSBEP& p) { programSingle(txMPT1200Data(), storage, p); });
+        step([this](EnhancedSBEP& p) { programSingle(txHSSData(), storage, p); });
+        step([this](EnhancedSBEP& p) { programFrontEndFilter(p); });
+        step([this](EnhancedSBEP& p) { programAutoSquelch(p); });
+        step([this](EnhancedSBEP& p) { programSingle(rxRatedVolumeData(), storage, p); });
+        step([this](EnhancedSBEP& p) { programRSSI(p); });
+        step([this](EnhancedSBEP& p) { programTempComp(p); });
+        step([this](EnhancedSBEP& p) { programMobilePower(p); });
+        step([this](EnhancedSBEP& p) { programBattery(p); });
+        // The last step reads back everything before its reset.
+        std::vector<softpotDifference> notTaken;
+        step([&](EnhancedSBEP& p) {
+            programSonaroVolume(p);
+            notTaken = readBack(p);
+            p.resetRadio();
+        });
+        progress.setGauge(100);
+        return notTaken;
+    } catch (...) {
+        resetAfterFailure();
+        throw;
+    }
+}
+
+void radioProgramAll::resetAfterFailure() {
+    // Out of test mode, dekeyed and with no live value left in use, as far as
+    // the radio still listens; the failure that got us here is what counts.
+    try {
+        step([](EnhancedSBEP& p) { p.resetRadio(); });
+    } catch (...) {
+    }
+}
+
+std::vector<softpotDifference> radioProgramAll::readBack(EnhancedSBEP& protocol) {
+    // Read into a copy that keeps the identity and the frequency points (the
+    // reads go to those points) and nothing of the written values.
+    radioStorage radio = storage;
+    markSoftpotsUnread(radio);
+    class : public ProgressSink {
+    public:
+        void setProgress(int, const std::string&) override {}
+        void setGauge(int) override {}
+    } quiet;
+    radioOperations::readSoftpots(radio, protocol, quiet, readPurpose::VERIFY);
+    // The thresholds exist only as one record, written only where the
+    // all-points writes are allowed.
+    bool (*rssiNotWritten)(const softpotSection&, const radioStorage&) =
+        [](const softpotSection& s, const radioStorage&) { return s.row == ROW_RSSI; };
+    return compareSoftpots(storage, radio, allPointsAllowed() ? nullptr : rssiNotWritten);
 }
 
 void radioProgramAll::programCodeplugLevelAndRefOsc(EnhancedSBEP& protocol) {
@@ -89,17 +131,17 @@ void radioProgramAll::programTransmitPower(EnhancedSBEP& protocol) {
     txTransmitPowData power;
     power.bandwidthCode(storage);
     power.enterTestMode(POWER_HIGH, protocol, false, true);
+    // The radio refuses a high power above the highest power it has stored
+    // for the point, so the highest power goes first: an archive whose high
+    // power was raised together with its limit then takes fully. A radio
+    // without the highest-power softpot has no values of it to write.
+    if (storage.isSupported(FLAG_TX_POWER_MAX))
+        programPointGroup(txTransmitPowData::MAX_POWER, storage, protocol);
     programPointGroup(txTransmitPowData::HIGH_POWER, storage, protocol);
     setProgress(15);
     power.enterTestMode(POWER_LOW, protocol, false, true);
     programPointGroup(txTransmitPowData::LOW_POWER, storage, protocol);
     setProgress(20);
-    // A radio without the highest-power softpot has no values of it in the
-    // image to write.
-    if (storage.isSupported(FLAG_TX_POWER_MAX)) {
-        power.enterTestMode(POWER_HIGH, protocol, false, true);
-        programPointGroup(txTransmitPowData::MAX_POWER, storage, protocol);
-    }
     setProgress(25);
 }
 
@@ -185,16 +227,11 @@ void radioProgramAll::programRSSI(EnhancedSBEP& protocol) {
     // The thresholds exist only as one record; there is no point-by-point form.
     if (!storage.isSupported(FLAG_RSSI) || !allPointsAllowed())
         return;
-    const radiomodel model;
-    const bool twoPoints =
-        model.isModelGroupE(storage) || model.isModelGroupF(storage) || model.isModelGroupO(storage) ||
-        model.isModelGroupP(storage) || model.isModelGroupQ(storage) || model.isModelGroupR(storage) ||
-        model.isModelGroupB(storage) || model.isModelGroupA(storage) || model.isModelGroupD(storage) ||
-        model.isModelGroupC(storage) || model.isModelGroupJ(storage);
     const std::array<std::uint8_t, 3> thresholds{
         cellByte(storage, ROW_RSSI, 0), cellByte(storage, ROW_RSSI, 1), cellByte(storage, ROW_RSSI, 2)};
     protocol.writeSoftpotBytes(RSSI_TYPE, WRITE_STORE_ALL,
-                               std::span<const std::uint8_t>(thresholds).first(twoPoints ? 2 : 3));
+                               std::span<const std::uint8_t>(thresholds)
+                                   .first(static_cast<std::size_t>(rxRSSIData::thresholdCount(storage))));
 }
 
 void radioProgramAll::programTempComp(EnhancedSBEP& protocol) {
@@ -215,7 +252,7 @@ void radioProgramAll::programBattery(EnhancedSBEP& protocol) {
                               static_cast<std::uint32_t>(storage.getSoftpot(ROW_BATTERY, 1)), 2);
 }
 
-void radioProgramAll::programSonaroVolumeAndReset(EnhancedSBEP& protocol) {
+void radioProgramAll::programSonaroVolume(EnhancedSBEP& protocol) {
     if (storage.isSupported(FLAG_RATED_VOLUME) && rxRatedVolumeData::hasSonaroVariant(storage)) {
         rxRatedVolumeData volume;
         volume.bandwidthCode(storage);
@@ -224,6 +261,4 @@ void radioProgramAll::programSonaroVolumeAndReset(EnhancedSBEP& protocol) {
                            storage.getSoftpot(ROW_RATED_VOLUME, rxRatedVolumeData::SONARO_COLUMN)),
                        protocol);
     }
-    protocol.resetRadio();
-    progress.setGauge(100);
 }

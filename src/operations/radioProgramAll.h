@@ -6,6 +6,7 @@
 #include "model/radioStorage.h"
 #include "operations/UserMessage.h"
 #include "operations/radioOperations.h"
+#include "operations/softpotComparison.h"
 
 #include <functional>
 
@@ -21,8 +22,11 @@ public:
     radioProgramAll(radioStorage& storage, radioOperations& operations, ProgressSink& progress)
         : storage(storage), connector(operations.connector()), progress(progress) {}
 
-    // Raises the link's errors; the steps done so far stay written.
-    void programAll();
+    // Writes every group, reads back what it wrote and returns every value
+    // the radio does not hold as the image does (empty: all taken). Raises
+    // the link's errors; the steps done so far stay written, and a radio
+    // that was written to is sent one reset before the error passes on.
+    std::vector<softpotDifference> programAll();
 
     // Whether the all-points writes of the MPT-sensitive groups may be sent.
     bool allPointsAllowed() const;
@@ -44,7 +48,9 @@ private:
     void programTempComp(EnhancedSBEP& protocol);
     void programMobilePower(EnhancedSBEP& protocol);
     void programBattery(EnhancedSBEP& protocol);
-    void programSonaroVolumeAndReset(EnhancedSBEP& protocol);
+    void programSonaroVolume(EnhancedSBEP& protocol);
+    std::vector<softpotDifference> readBack(EnhancedSBEP& protocol);
+    void resetAfterFailure();
 
     bool mobile() const;
 

@@ -1,5 +1,6 @@
 // veltra-cli read and program against the simulated radio on a
 // pseudo-terminal, through the real serial code.
+#include "link/SBEPFrame.h"
 #include "operations/archiveFormat.h"
 #include "sim/radioProfile.h"
 #include "sim/simulatedRadio.h"
@@ -96,6 +97,38 @@ TEST_F(CliRadio, ProgramRefusesAnotherRadiosArchiveAndAsksFirst) {
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_NE(r.err.find("Program Radio?"), std::string::npos) << r.err;
     EXPECT_EQ(radio->receivedRequests().size(), requestsBefore);
+}
+
+// verify reads and compares, writing nothing; program and verify name the
+// values the radio does not hold and end with exit status 6.
+TEST_F(CliRadio, VerifyComparesAndProgramNamesWhatDidNotTake) {
+    auto r = run("read " + device() + " --save " + file("radio.sfp"));
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    radio->clearRequestLog();
+    r = run("verify " + device() + " " + file("radio.sfp"));
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("The radio holds every value of the archive"), std::string::npos) << r.out;
+    for (const sbep::Bytes& request : radio->receivedRequests()) {
+        const int opcode = sbep::frameOpcode(request);
+        const auto payload = sbep::framePayload(request);
+        // Stores are modes 1 and 4; the modulation balance test mode opens the
+        // VCO attenuation with a live value (mode 2), which the reset drops.
+        const bool write = opcode == 0x20 && payload.size() > 1 && (payload[1] == 1 || payload[1] == 4);
+        EXPECT_TRUE(opcode != 0x1F && opcode != 0x17 && opcode != 0x18 && opcode != 0x19 && !write)
+            << "verify sent a request that changes the radio: opcode " << opcode << " payload "
+            << (payload.empty() ? -1 : payload[0]) << " " << (payload.size() > 1 ? payload[1] : -1);
+    }
+
+    radio->withState([](sim::radioState& s) { s.radio.softpots[14][0][0] += 3; });
+    r = run("verify " + device() + " " + file("radio.sfp"));
+    EXPECT_EQ(r.status, 6) << r.out << r.err;
+    EXPECT_NE(r.out.find("DTMF SIGNALLING: archive "), std::string::npos) << r.out;
+
+    radio->injectFault(sim::faultRule::parse("unsupported:types=14,times=always"));
+    r = run("program --yes " + device() + " " + file("radio.sfp"));
+    EXPECT_EQ(r.status, 6) << r.out << r.err;
+    EXPECT_NE((r.out + r.err).find("DTMF SIGNALLING"), std::string::npos) << r.out << r.err;
+    EXPECT_EQ((r.out + r.err).find("successfully programmed"), std::string::npos) << r.out << r.err;
 }
 
 } // namespace

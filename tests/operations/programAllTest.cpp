@@ -4,6 +4,7 @@
 // command's question, serial check and messages.
 #include "radioSequenceSupport.h"
 
+#include "operations/archiveFormat.h"
 #include "operations/radioCommands.h"
 #include "operations/radioOperations.h"
 #include "operations/radioOperationsMessages.h"
@@ -81,8 +82,12 @@ TEST_P(programProfileTest, RadioHoldsTheImageAfterwards) {
         for (int n = 1; n <= 7; ++n)
             before[{c.type, c.bank, n}] = stored(c.type, n, c.bank);
 
+    const std::string imageBefore = encodeArchive(image, 1).value_or("");
     radioProgramAll program(image, operations, progress);
-    program.programAll();
+    // What was written is read back and found in the radio; the read-back
+    // leaves the image as it was.
+    EXPECT_TRUE(program.programAll().empty());
+    EXPECT_EQ(encodeArchive(image, 1).value_or(""), imageBefore);
 
     for (const pointCells& c : pointCellTable()) {
         const bool programmed =
@@ -265,6 +270,76 @@ TEST_F(programAllTest, FailurePartWayIsReported) {
         EXPECT_EQ(presenter.shown[0].text, "Program Radio Error") << c.name;
         EXPECT_EQ(presenter.shown[0].caption, "ERROR") << c.name;
         EXPECT_EQ(progress.gauge, 100) << c.name;
+    }
+}
+
+// A radio that stays in test mode, or with a live value in use, after a
+// failure is not safe to hand back: one reset is tried before the error.
+TEST_F(programAllTest, FailureAfterTheFirstWriteResetsTheRadio) {
+    startAndRead(profile("portable"));
+    const int resetsBefore = radio().resetCount();
+    radio().injectFault(sim::faultRule::parse("silence:after=25,times=4"));
+    auto ctx = context();
+    EXPECT_EQ(programRadioCommand(ctx), programCommandOutcome::FAILED);
+    EXPECT_EQ(radio().resetCount(), resetsBefore + 1);
+    EXPECT_FALSE(radio().snapshot().testModeSet);
+}
+
+// Values the radio does not take are found by the read-back and named, group
+// and point, with both values; nothing is reported as programmed.
+TEST_F(programAllTest, ValuesTheRadioDidNotTakeAreNamed) {
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        std::vector<std::string> notTaken; // each a part of one line of the message
+    };
+    const Case cases[] = {
+        {"a radio refusing every DTMF request",
+         [this] { radio().injectFault(sim::faultRule::parse("unsupported:types=14,times=always")); },
+         {"DTMF SIGNALLING: no values in the radio"}},
+        {"a reference oscillator value above the radio's limit",
+         [this] {
+             image.setSoftpot(ROW_REF_OSC_WARP, 450, 0);
+             radio().withState([](sim::radioState& s) { s.radio.limits[11] = 400; });
+         },
+         {"REFERENCE OSCILLATOR WARP: archive 450, radio "}},
+        {"high power above the archive's own highest power",
+         [this] { image.setSoftpot(ROW_TX_POWER, image.getSoftpot(ROW_TX_POWER_MAX, 2) + 1, 2); },
+         {"TRANSMIT HIGH POWER F3 ("}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startAndRead(profile("portable"));
+        presenter.shown.clear();
+        c.arrange();
+        auto ctx = context();
+        EXPECT_EQ(programRadioCommand(ctx), programCommandOutcome::NOT_TAKEN);
+        ASSERT_EQ(presenter.shown.size(), 1u);
+        EXPECT_EQ(presenter.shown[0].caption, "ERROR");
+        const std::string& text = presenter.shown[0].text;
+        EXPECT_EQ(text.rfind("The radio did not take every value.", 0), 0u) << text;
+        for (const std::string& part : c.notTaken)
+            EXPECT_NE(text.find("\n" + part), std::string::npos) << text;
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), static_cast<long>(c.notTaken.size())) << text;
+    }
+}
+
+// The radio limits high power by the highest power it has stored for the
+// point; an archive that raises both takes fully.
+TEST_F(programAllTest, RaisedHighPowerTakesWithItsRaisedLimit) {
+    startAndRead(profile("portable"));
+    // Above the highest power the radio has stored for most points, within
+    // its limit of 127.
+    for (int n = 0; n < 7; ++n) {
+        image.setSoftpot(ROW_TX_POWER_MAX, 127, n);
+        image.setSoftpot(ROW_TX_POWER, 125, n);
+    }
+    auto ctx = context();
+    EXPECT_EQ(programRadioCommand(ctx), programCommandOutcome::PROGRAMMED) << presenter.texts().back();
+    for (int n = 1; n <= 7; ++n) {
+        if (txPoint(radioProfile, n) != 0) {
+            EXPECT_EQ(stored(0, n), static_cast<std::uint32_t>(image.getSoftpot(ROW_TX_POWER, n - 1)));
+        }
     }
 }
 
