@@ -24,24 +24,26 @@ set(VELTRA_PACKAGING ${CMAKE_CURRENT_SOURCE_DIR}/packaging)
 
 # --- the HTML manual -----------------------------------------------------------
 file(GLOB manual_pages CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/docs/manual/*.md)
-file(GLOB manual_pictures CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/resources/*setup.bmp)
+file(GLOB manual_pictures CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/resources/*setup.bmp
+     ${CMAKE_CURRENT_SOURCE_DIR}/docs/manual/images/*.png)
 set(manual_outputs)
 foreach(page ${manual_pages})
   get_filename_component(name ${page} NAME_WE)
   set(html ${VELTRA_DOC_DIR}/${name}.html)
   add_custom_command(OUTPUT ${html}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${VELTRA_DOC_DIR}
-    COMMAND ${VELTRA_PANDOC} --standalone --from markdown --to html5
+    COMMAND ${VELTRA_PANDOC} --standalone --from markdown-smart --to html5
             --css manual.css --metadata lang=en
+            --lua-filter ${CMAKE_CURRENT_SOURCE_DIR}/docs/manual/anchors.lua
             -o ${html} ${page}
-    DEPENDS ${page}
+    DEPENDS ${page} ${CMAKE_CURRENT_SOURCE_DIR}/docs/manual/anchors.lua
     COMMENT "Manual page ${name}.html"
     VERBATIM)
   list(APPEND manual_outputs ${html})
 endforeach()
 foreach(picture ${manual_pictures} ${CMAKE_CURRENT_SOURCE_DIR}/docs/manual/manual.css)
   get_filename_component(name ${picture} NAME)
-  if(name MATCHES "\\.bmp$")
+  if(name MATCHES "\\.(bmp|png)$")
     set(target ${VELTRA_DOC_DIR}/images/${name})
   else()
     set(target ${VELTRA_DOC_DIR}/${name})
@@ -59,7 +61,7 @@ foreach(program veltra veltra-cli veltra-radiosim)
   set(roff ${VELTRA_MAN_DIR}/${program}.1)
   add_custom_command(OUTPUT ${roff}.gz
     COMMAND ${CMAKE_COMMAND} -E make_directory ${VELTRA_MAN_DIR}
-    COMMAND ${VELTRA_PANDOC} --standalone --from markdown --to man
+    COMMAND ${VELTRA_PANDOC} --standalone --from markdown-smart --to man
             --metadata footer=Veltra\ ${PROJECT_VERSION} -o ${roff} ${source}
     COMMAND gzip -9nf ${roff}
     DEPENDS ${source}
@@ -74,6 +76,10 @@ add_custom_command(OUTPUT ${VELTRA_DOC_DIR}/changelog.gz
   DEPENDS ${VELTRA_PACKAGING}/changelog VERBATIM)
 
 add_custom_target(veltra_docs ALL DEPENDS ${manual_outputs} ${man_outputs} ${VELTRA_DOC_DIR}/changelog.gz)
+# The help tests open the built manual and check every link the program makes.
+if(TARGET test_shell)
+  add_dependencies(test_shell veltra_docs)
+endif()
 
 # --- install --------------------------------------------------------------------------
 foreach(program veltra veltra-cli veltra-radiosim)

@@ -13,6 +13,7 @@ namespace fs = std::filesystem;
 namespace {
 std::mutex directoryMutex;
 std::optional<std::string> chosenDirectory;
+std::optional<std::string> chosenManual;
 
 constexpr const char* APP_NAME = "veltra";
 // A file every data directory holds; its presence beside the program marks a
@@ -127,5 +128,20 @@ fs::path recentFilesPath(const std::string& fileName) {
 }
 
 std::string manualDirectory() {
+    {
+        std::lock_guard lock(directoryMutex);
+        if (chosenManual) {
+            return *chosenManual;
+        }
+    }
     return (fs::path(programDirectory()) / ".." / "share" / "doc" / APP_NAME).lexically_normal().string();
+}
+
+void setManualDirectory(const std::string& directory) {
+    std::lock_guard lock(directoryMutex);
+    if (directory.empty()) {
+        chosenManual.reset();
+    } else {
+        chosenManual = directory;
+    }
 }

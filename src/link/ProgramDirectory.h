@@ -35,4 +35,7 @@ std::filesystem::path writableWorkingFile(const std::filesystem::path& name);
 // directory is writable, else in the configuration directory.
 std::filesystem::path recentFilesPath(const std::string& fileName);
 
+// The HTML manual: <prefix>/share/doc/veltra (build/share/doc/veltra in the
+// build tree), unless set (tests).
 std::string manualDirectory();
+void setManualDirectory(const std::string& directory);

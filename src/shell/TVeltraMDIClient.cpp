@@ -363,15 +363,18 @@ void TVeltraMDIClient::about() {
     ui.dialogs.run(dialog);
 }
 
-void TVeltraMDIClient::showHelp(int context) {
+THelpViewer& TVeltraMDIClient::helpWindow() {
     if (!help)
-        help = new THelpViewer(window());
-    help->showContext(context);
+        help = new THelpViewer(window(), QString::fromStdString(manualDirectory()));
+    return *help;
+}
+
+void TVeltraMDIClient::showHelp(int context) {
+    helpWindow().showContext(context);
 }
 
 void TVeltraMDIClient::contextHelp() {
-    const auto context = helpContextForScreen(appState.openScreenId);
-    showHelp(context ? *context : HELP_CONTENTS);
+    helpWindow().showScreen(appState.openScreenId);
 }
 
 THelpViewer* TVeltraMDIClient::helpViewer() const {

@@ -125,4 +125,5 @@ private:
     screenRegistry screens;
     std::map<int, std::function<void()>> extraHandlers;
     THelpViewer* help = nullptr; // a child of the main window
+    THelpViewer& helpWindow();
 };
