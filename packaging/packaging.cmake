@@ -32,7 +32,7 @@ foreach(page ${manual_pages})
   set(html ${VELTRA_DOC_DIR}/${name}.html)
   add_custom_command(OUTPUT ${html}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${VELTRA_DOC_DIR}
-    COMMAND ${VELTRA_PANDOC} --standalone --from markdown-smart --to html5
+    COMMAND ${VELTRA_PANDOC} --standalone --from markdown-smart-implicit_figures --to html5
             --css manual.css --metadata lang=en
             --lua-filter ${CMAKE_CURRENT_SOURCE_DIR}/docs/manual/anchors.lua
             -o ${html} ${page}
