@@ -81,6 +81,11 @@ THelpViewer::THelpViewer(QWidget* parent, const QString& manual) : QDialog(paren
         findText->selectAll();
     });
     addAction(focusFind);
+    // F1 in the help window: how the help window works.
+    auto* helpOnHelp = new QAction(this);
+    helpOnHelp->setShortcut(QKeySequence::HelpContents);
+    connect(helpOnHelp, &QAction::triggered, this, [this] { showContext(HELP_ON_HELP); });
+    addAction(helpOnHelp);
     connect(findText, &QLineEdit::returnPressed, this, [this] { find(false); });
     connect(findText, &QLineEdit::textEdited, this, [this] { findResult->clear(); });
 

@@ -206,6 +206,11 @@ TEST_F(helpWindowTest, HelpOnHelpFromTheMenuExplainsTheWindow) {
     for (const char* part : {"Back", "Forward", "Find", "Contents"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(part))) << part;
     saveScreenshot(*help(), "help-window-using-help.png");
+
+    clickContentsItem("Troubleshooting");
+    EXPECT_EQ(page(), "troubleshooting.html");
+    QTest::keyClick(help()->browser(), Qt::Key_F1); // F1 in the help window itself
+    EXPECT_EQ(page(), "using-help.html");
 }
 
 TEST_F(helpWindowTest, MissingManualIsSaidInTheWindow) {
