@@ -13,10 +13,11 @@ const optionSpec CONNECTION_OPTIONS[3] = {{"--port", true}, {"--device", true}, 
 
 const char* const CONNECTION_HELP =
     "  --port N       use COM port N (1..99), mapped to a device by VELTRA_COM<N>,\n"
-    "                 serialports.ini beside the program, or /dev/ttyS<N-1>\n"
+    "                 serialports.ini (beside the program, or ~/.config/veltra\n"
+    "                 when installed), or /dev/ttyS<N-1>\n"
     "  --device PATH  use this serial device (e.g. /dev/ttyUSB0 or the simulated\n"
     "                 radio's /dev/pts/N); without --port or --device the port\n"
-    "                 named in com.ini beside the program is used\n"
+    "                 named in com.ini (in the same directory) is used\n"
     "  --trace FILE   append a serial trace of the run (time, direction, bytes)\n";
 
 namespace {

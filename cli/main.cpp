@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
 
     // Model numbers are recognised through the catalogue beside the program,
     // as in the window application.
-    const auto catalogue = modelCatalogue::load(programDirectory());
+    const auto catalogue = modelCatalogue::load(dataDirectory());
     if (!catalogue.error.empty())
         std::cerr << "veltra-cli: " << catalogue.error << " (using the built-in model catalogue)\n";
 

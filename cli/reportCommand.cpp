@@ -2,6 +2,7 @@
 // archive, the same text Print and Print Preview write to display.txt.
 #include "cliSupport.h"
 
+#include "link/ProgramDirectory.h"
 #include "operations/fileModule.h"
 #include "report/previewFileModule.h"
 
@@ -16,8 +17,9 @@ namespace {
 const char* const HELP = "Usage: veltra-cli report FILE.sfp [-o PATH] [--pdf PATH]\n"
                          "\n"
                          "Writes the softpot report of a softpot archive, exactly as printing and the\n"
-                         "print preview write it: display.txt in the current directory unless -o names\n"
-                         "another file (\"-o -\" prints it). The file is replaced as a whole.\n"
+                         "print preview write it: display.txt in the current directory (in ~/.cache/veltra\n"
+                         "when that is not writable) unless -o names another file (\"-o -\" prints it).\n"
+                         "The file is replaced as a whole.\n"
                          "\n"
                          "Options:\n"
                          "  -o, --output PATH  where the report text goes (default display.txt)\n"
@@ -40,8 +42,8 @@ int reportCommand(std::span<const std::string> args) {
     if (options.has("-o") && options.has("--output"))
         throw usageError("give the output either as -o or as --output");
     const std::string& file = options.positionals()[0];
-    const std::string output =
-        options.value("-o").value_or(options.value("--output").value_or(REPORT_FILE_NAME));
+    const auto chosen = options.has("-o") ? options.value("-o") : options.value("--output");
+    const std::string output = chosen ? *chosen : writableWorkingFile(REPORT_FILE_NAME).string();
     const auto pdf = options.value("--pdf");
 #ifndef VELTRA_REPORT_PDF
     if (pdf)

@@ -2,8 +2,12 @@
 # (only those missing) and configure + build one build directory.
 set -euo pipefail
 
+# pandoc turns the manual and the manual pages into HTML and roff; dpkg-dev
+# (dpkg-shlibdeps), file, lintian, desktop-file-utils and appstream build and
+# check the Debian package.
 VELTRA_PACKAGES=(cmake g++ make pkg-config libgtest-dev libgmock-dev qt6-base-dev libgl-dev
-                 fonts-liberation clang libclang-rt-14-dev)
+                 fonts-liberation clang libclang-rt-14-dev pandoc dpkg-dev file lintian
+                 desktop-file-utils appstream)
 
 veltra_install_packages() {
     local missing=()

@@ -10,7 +10,7 @@ constexpr std::size_t READ_LIMIT = 2000;
 }
 
 std::string comIniPath() {
-    return programDirectory() + "/com.ini";
+    return configDirectory() + "/com.ini";
 }
 
 int readComIni(const std::string& path) {

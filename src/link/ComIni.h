@@ -3,7 +3,7 @@
 
 #include <string>
 
-std::string comIniPath(); // programDirectory() + "/com.ini"
+std::string comIniPath(); // configDirectory() + "/com.ini"
 
 // The port number: the first character after the first ':' and the blanks
 // behind it, as a decimal digit (a non-digit, or no ':' in the first 2000

@@ -95,7 +95,7 @@ bool naturalLess(const std::string& a, const std::string& b) {
 } // namespace
 
 std::string serialPortMapPath() {
-    return programDirectory() + "/serialports.ini";
+    return configDirectory() + "/serialports.ini";
 }
 
 SerialPortMap parseSerialPortMap(const std::string& text) {

@@ -2,7 +2,8 @@
 // the COM port dialog speak of; the device is chosen, first match wins, by
 //   1. a programmatic override (the in-process simulated radio, tests),
 //   2. the environment variable VELTRA_COM<n>, e.g. VELTRA_COM3=/dev/pts/7,
-//   3. the line COM<n>=<device> of serialports.ini in the program directory
+//   3. the line COM<n>=<device> of serialports.ini in the configuration
+//      directory (beside the program, or ~/.config/veltra when installed)
 //      (e.g. COM3=/dev/ttyUSB0 or a /dev/serial/by-id/... name; # comments),
 //   4. the built-in default COM n -> /dev/ttyS(n-1).
 // Port numbers below 1 have no device.
@@ -14,7 +15,7 @@
 
 using SerialPortMap = std::map<int, std::string>;
 
-std::string serialPortMapPath(); // programDirectory() + "/serialports.ini"
+std::string serialPortMapPath(); // configDirectory() + "/serialports.ini"
 
 // Missing or unreadable file: empty map. Lines that are not COM<n>=<device>
 // are ignored.

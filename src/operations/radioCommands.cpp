@@ -1,6 +1,7 @@
 #include "operations/radioCommands.h"
 
 #include "link/LinkErrors.h"
+#include "link/ProgramDirectory.h"
 #include "operations/currentDirectory.h"
 #include "operations/radioOperationsMessages.h"
 #include "operations/radioProgramAll.h"
@@ -25,8 +26,8 @@ public:
 
     void openProgress(std::string_view title) {
         if (context.openProgress)
-            context.openProgress(title,
-                                 context.programDirectory + std::string(radioMessages::PROGRESS_PICTURE));
+            context.openProgress(title, dataDirectoryFor(context.programDirectory) +
+                                            std::string(radioMessages::PROGRESS_PICTURE));
     }
     void busy(bool on) {
         if (on != isBusy && context.setBusy)

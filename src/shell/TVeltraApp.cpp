@@ -49,7 +49,7 @@ TVeltraApp::TVeltraApp(veltraOptions startOptions, const shellServices& ui)
     if (options.programDirectory.empty())
         options.programDirectory = QCoreApplication::applicationDirPath().toStdString();
     setProgramDirectory(options.programDirectory);
-    recent = std::make_unique<recentFilesList>(recentFilesList::FILE_NAME, RECENT_FILES);
+    recent = std::make_unique<recentFilesList>(recentFilesPath(recentFilesList::FILE_NAME), RECENT_FILES);
     reportPrinter = std::make_unique<reportPrinting>(services);
     // The screens are laid out for this face; where it is missing a serif of the same metrics stands in.
     QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
@@ -96,7 +96,7 @@ bool TVeltraApp::startSimulation() {
 int TVeltraApp::start() {
     if (options.simulate && !startSimulation())
         return 1;
-    const auto catalogue = modelCatalogue::load(options.programDirectory);
+    const auto catalogue = modelCatalogue::load(dataDirectoryFor(options.programDirectory));
     if (!catalogue.error.empty())
         services.messages.show({catalogue.error, " WARNING", MessageIcon::Exclamation});
 

@@ -1,6 +1,7 @@
 #include "shell/TVeltraMDIClient.h"
 
 #include "link/ComIni.h"
+#include "link/ProgramDirectory.h"
 #include "link/SerialTrace.h"
 #include "model/radiomodel.h"
 #include "operations/archiveCommands.h"
@@ -22,7 +23,7 @@ using A = commandAction;
 TVeltraMDIClient::TVeltraMDIClient(QWidget* parent, ApplicationState& state, const shellServices& services,
                                    std::string directory)
     : QMdiArea(parent), appState(state), ui(services), ops(std::make_unique<radioOperations>(connector)),
-      programDir(std::move(directory)) {
+      programDir(std::move(directory)), dataDir(dataDirectoryFor(programDir)) {
     appState.radioRead = false;
     appState.archiveLoaded = false;
     appState.setupPictureOpen = false;
@@ -242,7 +243,7 @@ void TVeltraMDIClient::setupPicture(bool portable) {
     if (!screenSlotFree(n) || appState.setupPictureOpen)
         return;
     appState.setupPictureOpen = true;
-    const auto path = QString::fromStdString(programDir) +
+    const auto path = QString::fromStdString(dataDir) +
                       (portable ? QStringLiteral("/portablesetup.bmp") : QStringLiteral("/mobilesetup.bmp"));
     auto* picture = new veltraSetupWindow(this, appState, portable, path);
     picture->move(1, 1);
@@ -362,15 +363,18 @@ void TVeltraMDIClient::about() {
     ui.dialogs.run(dialog);
 }
 
-void TVeltraMDIClient::showHelp(int context) {
+THelpViewer& TVeltraMDIClient::helpWindow() {
     if (!help)
-        help = new THelpViewer(window());
-    help->showContext(context);
+        help = new THelpViewer(window(), QString::fromStdString(manualDirectory()));
+    return *help;
+}
+
+void TVeltraMDIClient::showHelp(int context) {
+    helpWindow().showContext(context);
 }
 
 void TVeltraMDIClient::contextHelp() {
-    const auto context = helpContextForScreen(appState.openScreenId);
-    showHelp(context ? *context : HELP_CONTENTS);
+    helpWindow().showScreen(appState.openScreenId);
 }
 
 THelpViewer* TVeltraMDIClient::helpViewer() const {

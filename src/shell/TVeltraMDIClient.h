@@ -94,6 +94,8 @@ public:
     bboConfigFileModule& bboConfig() { return bboFiles; }
     RF_Frequency& frequency() { return rfFrequency; }
     const std::string& programDirectory() const { return programDir; }
+    // The pictures and bbo.cfg: beside the program, or share/veltra when installed.
+    const std::string& dataDirectory() const { return dataDir; }
     const shellServices& services() const { return ui; }
     const fileDialogRequest& fileDialogData() const { return dialogData; }
     bool busy() const;
@@ -118,8 +120,10 @@ private:
     comPortConnector connector;
     std::unique_ptr<radioOperations> ops;
     std::string programDir;
+    std::string dataDir;
     fileDialogRequest dialogData;
     screenRegistry screens;
     std::map<int, std::function<void()>> extraHandlers;
     THelpViewer* help = nullptr; // a child of the main window
+    THelpViewer& helpWindow();
 };

@@ -2,6 +2,9 @@
 
 #include "shell/commandTable.h"
 
+#include <algorithm>
+#include <array>
+
 namespace {
 
 struct screenContext {
@@ -16,74 +19,153 @@ const screenContext SCREEN_CONTEXTS[] = {
     {18, 40011}, {19, 40012}, {38, 40012}, {30, 40020}, {31, 40020},
 };
 
-struct contextTopic {
-    int context;
-    const char* title;
-    const char* text;
+struct numberTarget {
+    int number;
+    const char* page;
+    const char* anchor;
 };
 
-const contextTopic CONTEXT_TOPICS[] = {
-    {40001, "Reference Oscillator Warp",
-     "Key the radio up with PTT Toggle, watch the frequency error on the test set and move the slider "
-     "until the error is within limits. Program stores the value in the radio."},
-    {40002, "Transmit Power",
-     "Each frequency point has its own row. Key up, measure the output power on the test set and adjust "
-     "each point's value; Program stores every point."},
-    {40003, "Modulation Balance Attenuation",
-     "Adjust the modulation balance of each point while the radio transmits a low-frequency tone."},
-    {40004, "VCO Attenuation", "Adjust the VCO modulation attenuation for the channel spacing chosen."},
-    {40005, "DTMF Deviation", "Adjust the DTMF deviation while the radio transmits the DTMF test tone."},
-    {40006, "VYS1200 Signalling Deviation", "Adjust the VYS1200 signalling deviation."},
-    {40008, "PA Bias Voltage",
-     "Power the radio from a bench supply and watch the current it draws. Switch on one row at a time with "
-     "its toggle button: switching a row on sets the biases in the radio to 0. Then raise the chosen bias "
-     "with its spinner or type a value and press Enter until the current is right. Program stores the "
-     "biases in the radio; the Voltage row is never stored."},
-    {40009, "Select 5 Signalling Deviation", "Adjust the Select 5 signalling deviation."},
-    {40010, "Front End Filter",
-     "Tune the receiver front end filter at each receive point for best sensitivity."},
-    {40011, "Auto Squelch",
-     "Apply the squelch test signal at each receive point. Auto Tune lets the radio find the point's "
-     "squelch setting itself; the value it finds is shown and kept in the radio image. You can also set a "
-     "value by hand with the slider or spinner. Program stores the values of all points in the radio."},
-    {40012, "Rated Volume", "Set the audio output so that the rated volume is reached with the test signal."},
-    {40013, "K and M Tuning (Mobile)",
-     "At each frequency point click the Power 1 field and key the radio with PTT Toggle: it transmits at "
-     "DAC 1. Read the power meter, dekey and type the watts. Do the same in the Power 2 field (DAC 2). "
-     "Program computes K and M of every point from the two readings, checks them and writes them to the "
-     "radio. The fields show the powers the stored K and M predict when the screen opens."},
-    {40014, "Battery Threshold",
-     "Set the bench supply to the battery threshold voltage, then press Program: the radio measures its "
-     "supply and keeps the reading as its threshold when it is within 16 of the expected value."},
-    {40015, "High Speed Trunking Signalling Deviation",
-     "Adjust the high speed trunking signalling deviation."},
-    {40016, "PA Voltage Limit",
-     "Connect the transmitter to a load and press Auto Tune. At each transmit point the radio is keyed and "
-     "tunes its PA voltage limit itself; wait until Auto Tuning ends. A point the radio cannot tune ends "
-     "the run with a message; check the hardware and dekey the radio if a communication error is shown."},
-    {40017, "PA Bias Default",
-     "The radio drew more than 100 mA at 6 V in the PCIC screening. Its PA bias stays at the default "
-     "values: check the transmitter hardware before tuning the bias, and set the supply back to 7.5 V when "
-     "you close this screen."},
-    {40020, "Utilities", "Baseband offset update and serial number programming for a radio that was read."},
-    {40021, "MPT1327 Signalling Deviation", "Adjust the MPT1327 signalling deviation."},
-    {40023, "RSSI Tuning",
-     "Apply the test signal level of a point at the receive frequency shown and press that point's Update: "
-     "the radio measures the signal and keeps it as the point's threshold, which is then read back."},
-    {40024, "Transmit DAC (Low-Band Mobile)",
-     "Key the radio with PTT Toggle and set DAC 1 and DAC 2, the two power levels the K and M screen keys "
-     "with; a value changed while the radio is keyed is kept in the radio image at once. Values outside 20 "
-     "to 200 point to a hardware fault: closing the screen warns of them."},
+// One row per help context of the screens (some contexts serve a family).
+const numberTarget CONTEXT_TARGETS[] = {
+    {40001, "reference-oscillator.html", ""},
+    {40002, "transmit-power.html", ""},
+    {40003, "vco-modulation.html", "modulation-balance"},
+    {40004, "vco-modulation.html", "vco-attenuation"},
+    {40005, "signalling-deviation.html", "dtmf"},
+    {40006, "signalling-deviation.html", "vys1200"},
+    {40008, "pa-bias.html", ""},
+    {40009, "signalling-deviation.html", "select-5"},
+    {40010, "front-end-filter.html", ""},
+    {40011, "auto-squelch.html", ""},
+    {40012, "rated-volume.html", ""},
+    {40013, "k-and-m.html", ""},
+    {40014, "battery.html", ""},
+    {40015, "signalling-deviation.html", "high-speed-trunking"},
+    {40016, "pa-voltage-limit.html", ""},
+    {40017, "pa-bias.html", "default-screen"},
+    {40020, "index.html", "utilities"},
+    {40021, "signalling-deviation.html", "mpt1327"},
+    {40023, "rssi.html", ""},
+    {40024, "dac.html", ""},
 };
 
-std::string withoutMnemonic(const char* text) {
-    std::string s;
-    for (const char* p = text; *p && *p != '\t'; ++p)
-        if (*p != '&')
-            s += *p;
-    while (!s.empty() && s.back() == ' ')
-        s.pop_back();
-    return s;
+// F1 in a screen: its own page or section, finer than the shared contexts.
+const numberTarget SCREEN_TARGETS[] = {
+    {1, "reference-oscillator.html", ""},
+    {2, "transmit-power.html", "high-power"},
+    {3, "transmit-power.html", "low-power"},
+    {4, "k-and-m.html", ""},
+    {5, "vco-modulation.html", "modulation-balance"},
+    {6, "vco-modulation.html", "vco-attenuation"},
+    {7, "vco-modulation.html", "vco-attenuation"},
+    {8, "vco-modulation.html", "vco-attenuation"},
+    {9, "signalling-deviation.html", "dtmf"},
+    {10, "signalling-deviation.html", "vys1200"},
+    {11, "pa-bias.html", "high-power"},
+    {12, "pa-bias.html", "low-power"},
+    {13, "signalling-deviation.html", "select-5"},
+    {14, "signalling-deviation.html", "mpt1327"},
+    {15, "front-end-filter.html", ""},
+    {16, "auto-squelch.html", ""},
+    {17, "auto-squelch.html", ""},
+    {18, "auto-squelch.html", ""},
+    {19, "rated-volume.html", "carrier-squelch"},
+    {20, "rssi.html", ""},
+    {30, "serial-number.html", ""},
+    {31, "baseband-offsets.html", ""},
+    {32, "battery.html", ""},
+    {33, "signalling-deviation.html", "high-speed-trunking"},
+    {34, "pa-voltage-limit.html", ""},
+    {35, "dac.html", ""},
+    {36, "pa-bias.html", "default-screen"},
+    {37, "pa-bias.html", "default-screen"},
+    {38, "rated-volume.html", "sonaro"},
+    {39, "temp-comp.html", "reading"},
+    {40, "temp-comp.html", "writing"},
+    {41, "getting-started.html", "test-equipment"},
+    {42, "getting-started.html", "test-equipment"},
+};
+
+// F1 on a highlighted menu item. Commands that open a screen and are not
+// listed here take the page of their screen.
+const numberTarget COMMAND_TARGETS[] = {
+    {CM_LOAD_ARCHIVE, "archives.html", "load-archive-file"},
+    {CM_SAVE_ARCHIVE, "archives.html", "save-archive-file"},
+    {CM_READ_RADIO, "read-radio.html", ""},
+    {CM_PROGRAM_ALL, "program-all.html", ""},
+    {CM_PRINTER_SETUP, "report-printing.html", "printing"},
+    {CM_PRINT_PREVIEW, "report-printing.html", "print-preview"},
+    {CM_EXIT, "getting-started.html", "closing"},
+    {CM_RATED_VOLUME_MENU, "rated-volume.html", ""},
+    {CM_SQUELCH_MENU, "auto-squelch.html", ""},
+    {CM_PA_BIAS_MENU, "pa-bias.html", ""},
+    {CM_PA_BIAS_HIGH, "pa-bias.html", "high-power"},
+    {CM_PA_BIAS_LOW, "pa-bias.html", "low-power"},
+    {CM_PA_BIAS_RX_MODE, "pa-bias.html", "rx-mode"},
+    {CM_TX_POWER_MENU, "transmit-power.html", ""},
+    {CM_VCO_MENU, "vco-modulation.html", "vco-attenuation"},
+    {CM_COMM_SETTINGS, "connecting-linux.html", "communication-settings"},
+    {CM_SERIAL_TRACE, "troubleshooting.html", "serial-trace"},
+    {CM_PROGRAM_SERIAL, "serial-number.html", ""},
+    {CM_BBO_UPDATE, "baseband-offsets.html", ""},
+    {CM_TEMP_COMP_READ, "temp-comp.html", "reading"},
+    {CM_TEMP_COMP_WRITE, "temp-comp.html", "writing"},
+    {CM_WINDOW_MENU, "getting-started.html", "windows"},
+    {CM_WINDOW_SUB_CASCADE, "getting-started.html", "windows"},
+    {CM_WINDOW_SUB_TILE, "getting-started.html", "windows"},
+    {CM_WINDOW_SUB_ARRANGE, "getting-started.html", "windows"},
+    {CM_WINDOW_SUB_CLOSE_ALL, "getting-started.html", "windows"},
+    {CM_CASCADE, "getting-started.html", "windows"},
+    {CM_TILE, "getting-started.html", "windows"},
+    {CM_ARRANGE_ICONS, "getting-started.html", "windows"},
+    {CM_CLOSE_ALL, "getting-started.html", "windows"},
+    {CM_HELP_INDEX, "index.html", ""},
+    {CM_PORTABLE_SETUP, "getting-started.html", "test-equipment"},
+    {CM_MOBILE_SETUP, "getting-started.html", "test-equipment"},
+    {CM_RADIO_INFO, "read-radio.html", "radio-information"},
+    {CM_HELP_USING, "using-help.html", ""},
+    {CM_ABOUT, "getting-started.html", "about"},
+};
+
+const manualPage PAGES[] = {
+    {"index.html", "Contents", "Veltra"},
+    {"getting-started.html", "Getting started", "Veltra"},
+    {"connecting-linux.html", "Connecting a radio on Linux", "Veltra"},
+    {"read-radio.html", "Read Radio", "Veltra"},
+    {"program-all.html", "Program All", "Veltra"},
+    {"archives.html", "Softpot archives", "Veltra"},
+    {"report-printing.html", "The report and printing", "Veltra"},
+    {"transmit-power.html", "Transmit power", "Transmit procedures"},
+    {"k-and-m.html", "K and M power tuning (mobile)", "Transmit procedures"},
+    {"dac.html", "Transmit DAC (low-band mobile)", "Transmit procedures"},
+    {"pa-bias.html", "PA bias", "Transmit procedures"},
+    {"pa-voltage-limit.html", "PA voltage limit", "Transmit procedures"},
+    {"battery.html", "Battery threshold", "Transmit procedures"},
+    {"reference-oscillator.html", "Reference oscillator warp", "Transmit procedures"},
+    {"vco-modulation.html", "VCO and modulation attenuation", "Transmit procedures"},
+    {"signalling-deviation.html", "Signalling deviations", "Transmit procedures"},
+    {"front-end-filter.html", "Front end filter", "Receive procedures"},
+    {"rated-volume.html", "Rated volume", "Receive procedures"},
+    {"auto-squelch.html", "Squelch", "Receive procedures"},
+    {"rssi.html", "RSSI", "Receive procedures"},
+    {"serial-number.html", "Serial number", "Utilities"},
+    {"baseband-offsets.html", "Baseband offsets", "Utilities"},
+    {"temp-comp.html", "Temp comp data", "Utilities"},
+    {"command-line.html", "The command-line tool", "Tools and reference"},
+    {"simulated-radio.html", "The simulated radio", "Tools and reference"},
+    {"troubleshooting.html", "Troubleshooting", "Tools and reference"},
+    {"using-help.html", "Using help", "Tools and reference"},
+};
+
+const int HELP_SCREENS[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17,
+                            18, 19, 20, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42};
+
+template <std::size_t N> std::optional<helpTarget> lookUp(const numberTarget (&table)[N], int number) {
+    const auto row = std::find_if(std::begin(table), std::end(table),
+                                  [number](const numberTarget& t) { return t.number == number; });
+    if (row == std::end(table))
+        return std::nullopt;
+    return helpTarget{row->page, row->anchor};
 }
 
 } // namespace
@@ -95,23 +177,32 @@ std::optional<int> helpContextForScreen(int screen) {
     return std::nullopt;
 }
 
-helpTopic helpTopicFor(int context) {
-    if (context == HELP_CONTENTS) {
-        std::string text = "Topics:\n";
-        for (const auto& t : CONTEXT_TOPICS)
-            text += "  " + std::string(t.title) + "\n";
-        return {"Contents", text};
-    }
+std::optional<helpTarget> findHelpTarget(int context) {
+    if (context == HELP_CONTENTS)
+        return helpTarget{"index.html", ""};
     if (context == HELP_ON_HELP)
-        return {"Using Help",
-                "Press F1 in a tuning screen for help on that screen, or highlight a menu item and press F1 "
-                "for help on the command."};
-    for (const auto& t : CONTEXT_TOPICS)
-        if (t.context == context)
-            return {t.title, t.text};
-    if (const commandRow* row = findCommand(context)) {
-        const auto hint = hintFor(context);
-        return {withoutMnemonic(row->text), hint ? std::string(*hint) : std::string()};
-    }
-    return {"Help topic " + std::to_string(context), "There is no help for this topic."};
+        return helpTarget{"using-help.html", ""};
+    if (auto target = lookUp(CONTEXT_TARGETS, context))
+        return target;
+    if (auto target = lookUp(COMMAND_TARGETS, context))
+        return target;
+    if (const commandRow* row = findCommand(context); row != nullptr && row->screen != 0)
+        return lookUp(SCREEN_TARGETS, row->screen);
+    return std::nullopt;
+}
+
+helpTarget helpTargetFor(int context) {
+    return findHelpTarget(context).value_or(helpTarget{"index.html", ""});
+}
+
+helpTarget helpTargetForScreen(int screen) {
+    return lookUp(SCREEN_TARGETS, screen).value_or(helpTarget{"index.html", ""});
+}
+
+std::span<const int> helpScreens() {
+    return HELP_SCREENS;
+}
+
+std::span<const manualPage> manualPages() {
+    return PAGES;
 }

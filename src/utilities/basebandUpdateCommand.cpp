@@ -53,7 +53,7 @@ bool prepareBasebandUpdate(bboConfigFileModule& module, const std::string& progr
 void openBasebandUpdate(TVeltraMDIClient& client, const commandRow& row) {
     const ScreenContext context = client.screenContext();
     bboConfigFileModule& module = client.bboConfig();
-    const std::string directory = client.programDirectory();
+    const std::string directory = client.dataDirectory();
     if (!prepareBasebandUpdate(module, directory, context))
         return;
     auto* window = new TBasebandUpdateWindow(

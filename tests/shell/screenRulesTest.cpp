@@ -197,17 +197,20 @@ TEST_F(screenRulesTest, F1OpensTheHelpOfTheOpenScreen) {
     client()->contextHelp();
     ASSERT_NE(client()->helpViewer(), nullptr);
     EXPECT_EQ(client()->helpViewer()->context(), 0);
-    EXPECT_EQ(client()->helpViewer()->topicTitle(), "Contents");
+    EXPECT_EQ(client()->helpViewer()->source().fileName(), "index.html");
     app->state().openScreenId = 2;
     client()->contextHelp();
     EXPECT_EQ(client()->helpViewer()->context(), 40002);
-    EXPECT_EQ(client()->helpViewer()->topicTitle(), "Transmit Power");
-    app->state().openScreenId = 41; // the setup picture has no context
+    EXPECT_EQ(client()->helpViewer()->source().fileName(), "transmit-power.html");
+    EXPECT_EQ(client()->helpViewer()->source().fragment(), "high-power");
+    EXPECT_EQ(client()->helpViewer()->topicTitle(), "Transmit power");
+    app->state().openScreenId = 41; // the setup picture has no context, but a page
     client()->contextHelp();
     EXPECT_EQ(client()->helpViewer()->context(), 0);
+    EXPECT_EQ(client()->helpViewer()->source().fragment(), "test-equipment");
     app->state().openScreenId = 0;
     client()->showHelp(CM_READ_RADIO); // F1 on a highlighted item
-    EXPECT_EQ(client()->helpViewer()->topicTitle(), "Read Radio Information and Softpots");
+    EXPECT_EQ(client()->helpViewer()->topicTitle(), "Read Radio");
 }
 
 TEST_F(screenRulesTest, RadioInformationShowsWhatTheImageHolds) {

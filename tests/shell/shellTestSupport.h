@@ -89,6 +89,8 @@ protected:
         std::filesystem::current_path(dir);
         previousProgramDir = programDirectory();
         setProgramDirectory(dir.string());
+        // The program directory is a scratch one; the manual is the build tree's.
+        setManualDirectory(std::string(VELTRA_BINARY_DIR) + "/share/doc/veltra");
         // No test reaches a serial device of the machine: a port the simulated
         // radio does not take fails at once.
         for (int n = 0; n <= 9; ++n)
@@ -103,6 +105,7 @@ protected:
         for (int n = 0; n <= 9; ++n)
             clearComDeviceOverride(n);
         setProgramDirectory(previousProgramDir);
+        setManualDirectory({});
         std::filesystem::current_path(previousDir);
         std::filesystem::remove_all(dir);
     }

@@ -1,5 +1,6 @@
 #include "report/print/reportPrinting.h"
 
+#include "link/ProgramDirectory.h"
 #include "operations/ApplicationState.h"
 #include "report/pages/reportPdf.h"
 #include "report/previewFileModule.h"
@@ -69,7 +70,7 @@ std::optional<std::string> reportPrinting::writeReport(const radioStorage& image
     }
     previewFileModule report(image);
     std::string text = report.reportText();
-    const reportWriteResult written = previewFileModule::writeText(text, reportFile);
+    const reportWriteResult written = previewFileModule::writeText(text, writableWorkingFile(reportFile));
     if (!written) {
         services.messages.show(printMessages::reportNotWritten(written.message));
         return std::nullopt;

@@ -382,26 +382,29 @@ int main(int argc, char** argv) {
                   p.drawText(QRectF(1.5, 1.5, 21, 21), Qt::AlignCenter, QStringLiteral("?"));
               }),
          dir + "/icons/help.png");
-    save(icon(64,
-              [](QPainter& p, double s) {
-                  p.scale(s, s);
-                  p.setPen(Qt::NoPen);
-                  p.setBrush(BLUE);
-                  p.drawRoundedRect(QRectF(0.5, 0.5, 23, 23), 4, 4);
-                  portableRadio(p, QRectF(6, 8.5, 8, 13));
-                  p.setPen(QPen(YELLOW, 1.3));
-                  p.setBrush(Qt::NoBrush);
-                  for (int i = 1; i <= 2; ++i)
-                      p.drawArc(QRectF(8.6 - i * 3.5, 4.7 - i * 3.5, i * 7.0, i * 7.0), 10 * 16, 60 * 16);
-                  p.setPen(QPen(Qt::white, 1.2));
-                  p.drawLine(QPointF(16.5, 8), QPointF(16.5, 20));
-                  p.drawLine(QPointF(20, 8), QPointF(20, 20));
-                  p.setBrush(ORANGE);
-                  p.setPen(Qt::NoPen);
-                  p.drawRect(QRectF(15, 11, 3, 2.5));
-                  p.drawRect(QRectF(18.5, 15, 3, 2.5));
-              }),
-         dir + "/icons/veltra.png");
+    // The application icon; the 48 px copy is the desktop menu's (hicolor),
+    // drawn at that size rather than scaled. packaging/org.veltra.Veltra.svg
+    // is the same drawing.
+    const auto applicationIcon = [](QPainter& p, double s) {
+        p.scale(s, s);
+        p.setPen(Qt::NoPen);
+        p.setBrush(BLUE);
+        p.drawRoundedRect(QRectF(0.5, 0.5, 23, 23), 4, 4);
+        portableRadio(p, QRectF(6, 8.5, 8, 13));
+        p.setPen(QPen(YELLOW, 1.3));
+        p.setBrush(Qt::NoBrush);
+        for (int i = 1; i <= 2; ++i)
+            p.drawArc(QRectF(8.6 - i * 3.5, 4.7 - i * 3.5, i * 7.0, i * 7.0), 10 * 16, 60 * 16);
+        p.setPen(QPen(Qt::white, 1.2));
+        p.drawLine(QPointF(16.5, 8), QPointF(16.5, 20));
+        p.drawLine(QPointF(20, 8), QPointF(20, 20));
+        p.setBrush(ORANGE);
+        p.setPen(Qt::NoPen);
+        p.drawRect(QRectF(15, 11, 3, 2.5));
+        p.drawRect(QRectF(18.5, 15, 3, 2.5));
+    };
+    save(icon(64, applicationIcon), dir + "/icons/veltra.png");
+    save(icon(48, applicationIcon), dir + "/icons/veltra-48.png");
     // The two buttons every tuning screen has.
     save(icon(25,
               [](QPainter& p, double s) {
