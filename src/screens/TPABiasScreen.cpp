@@ -399,9 +399,11 @@ bool TPABiasScreen::validateValue(int value, int limit, bool fieldEmpty) const {
 
 bool TPABiasScreen::programBias(EnhancedSBEP& radio, paBiasRow row) {
     const rowControls& c = rows_[rowIndex(row)];
-    const int value =
-        description_.family == paBiasFamily::HIGH_POWER ? c.spinner->position() : c.working->value();
-    if (!validateValue(value, paBiasProgramLimit(row, image().getRadioType()), c.working->text().isEmpty()))
+    // The field as the technician left it, on both families: a value typed
+    // without Enter never reached the spinner.
+    const QString text = c.working->leftText();
+    const int value = TVeltraEditBox::convert(text);
+    if (!validateValue(value, paBiasProgramLimit(row, image().getRadioType()), text.isEmpty()))
         return false;
     data().programBias(biasNumber(row), static_cast<std::uint32_t>(value), radio);
     image().setSoftpot(ROW_PA_BIAS, value, storedColumn(row));

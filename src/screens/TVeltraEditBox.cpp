@@ -27,6 +27,7 @@ TVeltraEditBox::TVeltraEditBox(MessagePresenter& presenter, int minimum, int max
     : QLineEdit(parent), presenter_(presenter), slider_(nullptr), minimum_(minimum), maximum_(maximum) {
     setMaxLength(MAX_CHARACTERS);
     setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]{0,3}")), this));
+    connect(this, &QLineEdit::textChanged, this, [this] { typed_.reset(); });
 }
 
 void TVeltraEditBox::setRange(int minimum, int maximum) {
@@ -73,8 +74,10 @@ void TVeltraEditBox::leave() {
         clamped = minimum_;
     else if (v > maximum_)
         clamped = maximum_;
-    if (clamped != v || current.isEmpty())
+    if (clamped != v || current.isEmpty()) {
         setText(QString::number(clamped));
+        typed_ = current;
+    }
     if (slider_)
         slider_->setValue(clamped);
 }

@@ -7,6 +7,8 @@
 
 #include <QLineEdit>
 
+#include <optional>
+
 class MessagePresenter;
 class QScrollBar;
 
@@ -25,6 +27,10 @@ public:
     // character, 0 for none.
     int value() const;
     static int convert(const QString& text);
+    // The text the technician left in the field: what was typed before
+    // leaving clamped it, until the field is given another value. Program
+    // judges this, not the clamped text.
+    QString leftText() const { return typed_.value_or(text()); }
 
     // What Enter and losing the focus do, callable without a keyboard.
     void enter();
@@ -42,4 +48,5 @@ private:
     QScrollBar* slider_; // none for a field without a slider
     int minimum_;
     int maximum_;
+    std::optional<QString> typed_; // set by a clamp on leaving
 };

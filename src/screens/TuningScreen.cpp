@@ -160,6 +160,10 @@ void TuningScreen::buildRow(int row) {
     connect(c.slider, &QScrollBar::actionTriggered, this,
             [this, row](int action) { sliderAction(row, action); });
     connect(c.slider, &TTuningSlider::thumbRepeated, this, [this, row] { queueThumbTrack(row); });
+    connect(c.slider, &TTuningSlider::jumped, this, [this, row] {
+        flushThumbTrack();
+        runAction([&] { onSlider(row, sliderCode::PAGE_DOWN); });
+    });
     connect(c.slider, &QScrollBar::sliderReleased, this, [this, row] {
         flushThumbTrack();
         runAction([&] { onEndScroll(row); });
@@ -181,6 +185,15 @@ void TuningScreen::aboutToClose() {
     thumbTimer_.stop();
 }
 
+void TuningScreen::beforeMessage() {
+    // The box takes the release of a held arrow or thumb; a repeat left
+    // running would step the slider behind it and talk to the radio after.
+    for (int row = 0; row < rowCount(); ++row)
+        rows_[row].slider->letGo();
+    thumbTimer_.stop();
+    queuedThumbRow_.reset();
+}
+
 void TuningScreen::sliderAction(int row, int action) {
     sliderCode code = sliderCode::OTHER;
     switch (action) {
@@ -194,7 +207,11 @@ void TuningScreen::sliderAction(int row, int action) {
         code = sliderCode::PAGE_UP;
         break;
     case QAbstractSlider::SliderPageStepAdd:
+    case QAbstractSlider::SliderToMaximum: // the context menu's "Right edge"
         code = sliderCode::PAGE_DOWN;
+        break;
+    case QAbstractSlider::SliderToMinimum: // "Left edge"
+        code = sliderCode::PAGE_UP;
         break;
     case QAbstractSlider::SliderMove:
         if (rows_[row].slider->isSliderDown()) {

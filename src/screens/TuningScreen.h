@@ -149,6 +149,7 @@ private:
     std::string formatText(const char* format) const;
     bool programRows(EnhancedSBEP& radio);
     void onValueChosen(int row, bool fromSpinner);
+    void restoreRow(int row);
 
     // Qt side: slider actions become pattern operations; thumb-track
     // positions are coalesced so that a fast drag sends only the newest one.
@@ -161,6 +162,7 @@ private:
     void refreshAfterRead() override;
     void actionEnded() override;
     void aboutToClose() override;
+    void beforeMessage() override;
 
     const screenDescription& description_;
     int minimum_;

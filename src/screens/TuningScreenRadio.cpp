@@ -187,8 +187,12 @@ void TuningScreen::setupFields() {
 // ---- Tuning ---------------------------------------------------------------------
 
 void TuningScreen::onSlider(int row, sliderCode code) {
-    if (code == sliderCode::OTHER || !openConnection())
+    if (code == sliderCode::OTHER)
         return;
+    if (!openConnection()) {
+        restoreRow(row);
+        return;
+    }
     selectedRow_ = row;
     const int value = rows_[row].slider->sliderPosition();
     currentValue_ = value;
@@ -200,8 +204,10 @@ void TuningScreen::onSlider(int row, sliderCode code) {
             keyed_ = false;
         }
         if (!pointPrepared_[row]) {
-            if (!checkSerial())
+            if (!checkSerial()) {
+                restoreRow(row);
                 return;
+            }
             if (!transmit || !keyed_)
                 preparePoint(radio(), row);
             // The channel is now this row's: another row's drag must set its own again.
@@ -213,6 +219,7 @@ void TuningScreen::onSlider(int row, sliderCode code) {
     } catch (const Exception&) {
         showCommunicationError();
         closeConnection();
+        restoreRow(row);
         return;
     }
     rows_[row].spinner->setPosition(value);
@@ -242,8 +249,10 @@ void TuningScreen::onValueEntered(int row) {
 }
 
 void TuningScreen::onValueChosen(int row, bool fromSpinner) {
-    if (!openConnection())
+    if (!openConnection()) {
+        restoreRow(row);
         return;
+    }
     selectedRow_ = row;
     rowControls& c = rows_[row];
     if (!fromSpinner)
@@ -251,28 +260,47 @@ void TuningScreen::onValueChosen(int row, bool fromSpinner) {
     const int value = c.spinner->position();
     currentValue_ = value;
     const bool transmit = description_.transmit();
+    bool taken = false;
     try {
         if (transmit && keyed_ && keyedRow_ != row && !description_.keyedAcrossRows) {
             radio().dekey();
             setStatus(QString::fromUtf8(screenTexts::DEKEYED.data()));
             keyed_ = false;
         }
-        if (!checkSerial())
-            return;
-        if (!transmit) {
-            preparePoint(radio(), row);
-            liveWrite(radio(), value);
-        } else if (keyed_) {
-            liveWrite(radio(), value);
-        } else {
-            preparePoint(radio(), row);
+        if (checkSerial()) {
+            if (!transmit) {
+                preparePoint(radio(), row);
+                liveWrite(radio(), value);
+            } else if (keyed_) {
+                liveWrite(radio(), value);
+            } else {
+                preparePoint(radio(), row);
+            }
+            taken = true;
         }
     } catch (const Exception&) {
         showCommunicationError();
     }
-    if (fromSpinner)
-        c.slider->setValue(value);
     closeConnection();
+    if (!taken) {
+        restoreRow(row);
+        return;
+    }
+    c.slider->setValue(value);
+    lastValue_[row] = value;
+}
+
+void TuningScreen::restoreRow(int row) {
+    // A dropped or failed action leaves the row as the last action the radio
+    // took left it: field, spinner and slider agree, and key-up writes what
+    // they show.
+    rowControls& c = rows_[row];
+    const int value = lastValue_[row];
+    c.slider->setValue(value);
+    c.spinner->setPosition(value);
+    c.working->setText(QString::number(value));
+    if (row == selectedRow_)
+        currentValue_ = value;
 }
 
 void TuningScreen::showFoundValue(int row, int value) {
@@ -324,7 +352,7 @@ bool TuningScreen::validateValue(int value, bool fieldEmpty) {
 bool TuningScreen::programRows(EnhancedSBEP& radio) {
     std::array<int, MAX_ROWS> values{};
     for (int row = 0; row < rowCount(); ++row) {
-        const QString text = rows_[row].working->text().left(PROGRAM_CHARACTERS);
+        const QString text = rows_[row].working->leftText().left(PROGRAM_CHARACTERS);
         const int value = TVeltraEditBox::convert(text);
         values[row] = value;
         if (!points_[row].present) {

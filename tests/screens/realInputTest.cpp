@@ -1,0 +1,313 @@
+// The screens driven as a technician drives them: mouse presses and releases
+// on the slider's arrows, clicks that move the focus, typing, the slider's
+// context menu. Each case is a way in which a value nobody chose could reach
+// the radio, or the screen could show one value while the radio has another.
+#include "screenHarness.h"
+
+#include "model/txPABiasData.h"
+#include "screens/TKMPowerEditBox.h"
+#include "screens/TTuningSlider.h"
+#include "screens/TVeltraEditBox.h"
+#include "screens/TVeltraSpinner.h"
+#include "screens/ownLayoutScreens.h"
+#include "screens/tuningScreens.h"
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace screentest;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace {
+
+using Requests = std::vector<std::string>;
+
+// Longer than the scroll bar's delay before a held arrow starts repeating.
+constexpr int PAST_FIRST_REPEAT_MS = 700;
+
+sim::radioProfile portable() {
+    return sim::radioProfile::builtIn("portable");
+}
+
+// The screen as the active window: clicks then move the focus as on a desktop.
+void showActive(QWidget& window) {
+    window.show();
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+}
+
+QPoint rightArrow(const QScrollBar& slider) {
+    return {slider.width() - slider.height() / 2, slider.height() / 2};
+}
+
+QPoint upperHalf(const QWidget& spinner) {
+    return {spinner.width() / 2, 2};
+}
+
+// Click into the field, select what it holds and type over it (no Enter).
+void typeInto(QLineEdit& field, const char* text) {
+    QTest::mouseClick(&field, Qt::LeftButton);
+    QTest::keyClick(&field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&field, Qt::Key_Backspace);
+    QTest::keyClicks(&field, QString::fromLatin1(text));
+}
+
+std::string text(const QLineEdit* field) {
+    return field->text().toStdString();
+}
+
+// What the row of a tuning screen shows: field, spinner, slider.
+struct rowView {
+    int field;
+    int spinner;
+    int slider;
+    bool operator==(const rowView&) const = default;
+};
+
+void PrintTo(const rowView& v, std::ostream* os) {
+    *os << "field " << v.field << ", spinner " << v.spinner << ", slider " << v.slider;
+}
+
+rowView view(const TuningScreen& screen, int row) {
+    return {screen.workingField(row)->text().toInt(), screen.spinner(row)->position(),
+            screen.slider(row)->value()};
+}
+
+// Chooses `item` from the slider's context menu at `at`, with the mouse.
+void chooseFromContextMenu(QScrollBar& slider, QPoint at, const QString& item) {
+    bool chosen = false;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction* action : menu->actions()) {
+            if (action->text() == item) {
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+                chosen = true;
+                return;
+            }
+        }
+        menu->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, slider.mapToGlobal(at));
+    QApplication::sendEvent(&slider, &event);
+    ASSERT_TRUE(chosen) << item.toStdString();
+}
+
+class keyedLowPower : public ::testing::Test {
+protected:
+    keyedLowPower() : h(portable()) {
+        screen = h.open<TTransmitLowPowerWindow>();
+        showActive(*screen);
+        QTest::mouseClick(screen->pttButton(), Qt::LeftButton);
+        EXPECT_TRUE(screen->isKeyed());
+        h.takeRequests();
+        h.presenter.shown.clear();
+    }
+
+    harness h;
+    std::unique_ptr<TTransmitLowPowerWindow> screen;
+};
+
+} // namespace
+
+// ---- The runaway slider --------------------------------------------------------------
+
+// A message box that comes up while an arrow is held takes the mouse release
+// away from the slider. The slider must not go on stepping behind it, and
+// once the radio answers again nothing is sent until the technician acts.
+TEST_F(keyedLowPower, AMessageBoxStopsAHeldArrowAndNothingIsSentAfterIt) {
+    struct Case {
+        const char* name;
+        std::function<void(harness&)> fault;
+        std::function<void(harness&)> heal;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"port taken", [](harness& h) { h.occupyPort(true); }, [](harness& h) { h.occupyPort(false); },
+         "COM Port is currently in use by another application"},
+        {"radio silent",
+         [](harness& h) { h.radio.injectFault(sim::faultRule::parse("silence:times=always")); },
+         [](harness& h) { h.radio.clearFaults(); }, "Radio Communication Error!!"},
+    };
+    TTuningSlider& slider = *screen->slider(0);
+    const rowView before = view(*screen, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        h.presenter.shown.clear();
+        c.fault(h);
+        QTest::mousePress(&slider, Qt::LeftButton, {}, rightArrow(slider));
+        // The release went to the message box: the slider never sees it.
+        EXPECT_FALSE(slider.isHeld());
+        QTest::qWait(PAST_FIRST_REPEAT_MS);
+        EXPECT_THAT(h.presenter.texts(), ElementsAre(c.message)) << "one box for one click";
+        EXPECT_EQ(view(*screen, 0), before) << "the failed step is not shown";
+        c.heal(h);
+        h.takeRequests();
+        QTest::qWait(PAST_FIRST_REPEAT_MS);
+        EXPECT_THAT(h.takeRequests(), IsEmpty()) << "no exchange without an action";
+        QTest::mouseRelease(&slider, Qt::LeftButton, {}, rightArrow(slider));
+    }
+    QTest::mouseClick(&slider, Qt::LeftButton, {}, rightArrow(slider));
+    EXPECT_THAT(h.takeRequests(), ElementsAre("serial", "live 0 " + std::to_string(before.field + 1)));
+    EXPECT_EQ(view(*screen, 0), (rowView{before.field + 1, before.field + 1, before.field + 1}));
+}
+
+TEST_F(keyedLowPower, AnotherRadioOnTheLineStopsAHeldArrowAtThePrompt) {
+    h.radio.withState([](sim::radioState& s) {
+        s.radio.serial = "999XYZ0001";
+        s.radio.softpots[0][1][0] = 77;
+    });
+    TTuningSlider& slider = *screen->slider(0);
+    QTest::mousePress(&slider, Qt::LeftButton, {}, rightArrow(slider));
+    EXPECT_FALSE(slider.isHeld());
+    EXPECT_EQ(h.readRadioRuns, 1);
+    QTest::qWait(PAST_FIRST_REPEAT_MS);
+    EXPECT_EQ(h.presenter.shown.size(), 1u);
+    EXPECT_EQ(view(*screen, 0), (rowView{77, 77, 77})) << "the new radio's value, not a step beyond it";
+    h.takeRequests();
+    QTest::qWait(PAST_FIRST_REPEAT_MS);
+    EXPECT_THAT(h.takeRequests(), IsEmpty());
+    QTest::mouseRelease(&slider, Qt::LeftButton, {}, rightArrow(slider));
+}
+
+// ---- The slider's context menu and the spinner -----------------------------------------
+
+TEST_F(keyedLowPower, ContextMenuMovesFieldSliderAndRadioTogether) {
+    TTuningSlider& slider = *screen->slider(0);
+    struct Case {
+        const char* item;
+        QPoint at;
+        int expected;
+    };
+    const QPoint middle(slider.width() / 2, slider.height() / 2);
+    const Case cases[] = {
+        {"Right edge", middle, 127},
+        {"Left edge", middle, 0},
+        {"Scroll here", middle, -1}, // somewhere in the middle: whatever the slider took
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        chooseFromContextMenu(slider, c.at, QString::fromLatin1(c.item));
+        const int value = slider.value();
+        if (c.expected >= 0)
+            EXPECT_EQ(value, c.expected);
+        else
+            EXPECT_GT(value, 20);
+        EXPECT_EQ(view(*screen, 0), (rowView{value, value, value}));
+        const Requests requests = h.takeRequests();
+        ASSERT_FALSE(requests.empty());
+        EXPECT_EQ(requests.back(), "live 0 " + std::to_string(value));
+    }
+    // PTT writes what the row shows.
+    const int shown = slider.value();
+    QTest::mouseClick(screen->pttButton(), Qt::LeftButton);
+    QTest::mouseClick(screen->pttButton(), Qt::LeftButton);
+    EXPECT_THAT(h.takeRequests(), ElementsAre("dekey", "key", "live 0 " + std::to_string(shown)));
+}
+
+TEST_F(keyedLowPower, AFailedSpinnerClickLeavesTheRowAsTheRadioHasIt) {
+    TVeltraSpinner& spinner = *screen->spinner(0);
+    const rowView before = view(*screen, 0);
+    h.radio.injectFault(sim::faultRule::parse("nak:times=always"));
+    QTest::mouseClick(&spinner, Qt::LeftButton, {}, upperHalf(spinner));
+    EXPECT_THAT(h.presenter.texts(), ElementsAre("Radio Communication Error!!"));
+    EXPECT_EQ(view(*screen, 0), before);
+    h.radio.clearFaults();
+    h.takeRequests();
+    QTest::mouseClick(screen->pttButton(), Qt::LeftButton);
+    QTest::mouseClick(screen->pttButton(), Qt::LeftButton);
+    EXPECT_THAT(h.takeRequests(), ElementsAre("dekey", "key", "live 0 " + std::to_string(before.field)));
+}
+
+// ---- Program judges the text the technician left --------------------------------------
+
+TEST(realInputProgram, ProgramJudgesTheTypedTextNotTheClampedOne) {
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<TuningScreen>(harness&)> open;
+        const char* typed;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"DTMF 32", [](harness& h) { return h.open<TDTMFWindow>(); }, "32",
+         "Program softpots aborted for DTMF Signalling!! Illegal softpot value"},
+        {"Transmit Low Power cleared", [](harness& h) { return h.open<TTransmitLowPowerWindow>(); }, "",
+         "Please enter a valid Transmit Low Power softpot value!!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        harness h(portable());
+        auto screen = c.open(h);
+        showActive(*screen);
+        const std::string stored = text(screen->defaultField(0));
+        typeInto(*screen->workingField(0), c.typed);
+        h.takeRequests();
+        h.presenter.shown.clear();
+        // The press moves the focus: the field clamps itself before the click lands.
+        QTest::mouseClick(screen->programButton(), Qt::LeftButton);
+        ASSERT_EQ(h.presenter.shown.size(), 2u);
+        EXPECT_TRUE(h.presenter.shown[0].question);
+        EXPECT_EQ(h.presenter.shown[1].message.text, c.message);
+        EXPECT_THAT(h.takeRequests(), ElementsAre("serial")) << "nothing is stored";
+        EXPECT_EQ(text(screen->defaultField(0)), stored);
+    }
+}
+
+TEST(realInputProgram, PABiasProgramTakesTheValueTypedIntoTheField) {
+    harness h(portable());
+    auto screen = h.open<TPABiasHighVoltageWindow>();
+    showActive(*screen);
+    QTest::mouseClick(screen->toggleButton(paBiasRow::VOLTAGE), Qt::LeftButton);
+    QTest::mouseClick(screen->toggleButton(paBiasRow::VOLTAGE), Qt::LeftButton);
+    QTest::mouseClick(screen->toggleButton(paBiasRow::BIAS_1), Qt::LeftButton);
+    ASSERT_TRUE(screen->workingField(paBiasRow::BIAS_1)->isEnabled());
+    typeInto(*screen->workingField(paBiasRow::BIAS_1), "45");
+    h.takeRequests();
+    h.presenter.shown.clear();
+    QTest::mouseClick(screen->programButton(), Qt::LeftButton);
+    const Requests requests = h.takeRequests();
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests[0], "serial");
+    EXPECT_EQ(requests[1], "store 18 45");
+    EXPECT_EQ(h.image.getSoftpot(ROW_PA_BIAS, paBiasData::bias(1).highColumn), 45);
+    EXPECT_EQ(text(screen->defaultField(paBiasRow::BIAS_1)), "45");
+}
+
+// ---- K and M: key-up after Program --------------------------------------------------------
+
+TEST(realInputKM, KeyUpAfterProgramTransmitsAtTheChosenPoint) {
+    sim::radioProfile profile = withModel(sim::radioProfile::builtIn("mobile"), "V42K7R3AM6");
+    profile.dacDefaults = {200, 100};
+    harness h(profile);
+    loadMobileKM(h);
+    auto screen = h.open<TMobilePowerTuneHI>();
+    showActive(*screen);
+    const auto pair = [&](int n) {
+        return "pair " + std::to_string(h.profile.txPoints[static_cast<std::size_t>(n - 1)]) + " " +
+               std::to_string(h.profile.rxPoints[static_cast<std::size_t>(n - 1)]);
+    };
+    h.takeRequests();
+    QTest::mouseClick(screen->power(2, TMobilePowerTuneHI::POWER_1), Qt::LeftButton);
+    EXPECT_THAT(h.takeRequests(), ElementsAre("serial", pair(2)));
+    QTest::mouseClick(screen->programButton(), Qt::LeftButton);
+    Requests requests = h.takeRequests();
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests.back(), pair(2)) << "Program ends on the chosen point";
+    QTest::mouseClick(screen->pttButton(), Qt::LeftButton);
+    requests = h.takeRequests();
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests[0], "key");
+    EXPECT_EQ(screen->statusLine()->text().toStdString(), "Radio is currently keyed up at 414.000000MHz");
+    EXPECT_EQ(h.radio.snapshot().txPoint, 2) << "the radio transmits at F2";
+}
