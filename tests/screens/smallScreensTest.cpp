@@ -13,6 +13,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -86,7 +87,8 @@ TEST(batteryThreshold, TheReadingIsAcceptedWithinSixteenOfTheExpectedValue) {
     }
 }
 
-// A radio that refuses the read measured nothing: its 0 is not stored.
+// A radio that refuses the read measured nothing: its 0 is not stored, the
+// refusal has its own message, and the threshold stays in the image.
 TEST(batteryThreshold, ARefusedReadWritesNothing) {
     sim::radioProfile p = sim::radioProfile::builtIn("mobile");
     p.unsupportedTypes.insert(10);
@@ -95,10 +97,11 @@ TEST(batteryThreshold, ARefusedReadWritesNothing) {
     h.image.setSupported(FLAG_BATTERY);
     auto screen = h.open<TBatteryVoltageWindow>();
     h.takeRequests();
-    screen->programButton()->click();
+    QTest::mouseClick(screen->programButton(), Qt::LeftButton);
     EXPECT_THAT(h.takeRequests(), ElementsAre("read 10"));
-    EXPECT_THAT(h.presenter.texts(), ElementsAre("Radio Communication Error!!"));
+    EXPECT_THAT(h.presenter.texts(), ElementsAre("Battery Threshold Reading Unsupported!!"));
     EXPECT_EQ(h.image.getSoftpot(ROW_BATTERY, 1), 10);
+    EXPECT_TRUE(h.image.isSupported(FLAG_BATTERY));
 }
 
 // ---- RSSI -------------------------------------------------------------------------
