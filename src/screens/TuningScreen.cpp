@@ -61,6 +61,7 @@ QRect TuningScreen::scaled(int x, int y, int w, int h) const {
 }
 
 bool TuningScreen::open() {
+    applyRadioRules();
     buildControls();
     move(windowRect().topLeft());
     claimScreenNumber();
@@ -117,12 +118,20 @@ void TuningScreen::buildControls() {
     statusLine_->setFocusPolicy(Qt::NoFocus);
     statusLine_->setGeometry(scaled(layout.statusX, layout.statusY, 600, layout.statusHeight));
 
-    if (noteText_.isEmpty())
-        noteText_ = QString::fromStdString(formatText(description_.noteLine));
     noteLine_ = new QLabel(noteText_, this);
     noteLine_->setGeometry(scaled(10, layout.noteY, layout.noteWidth, 20));
 
     buildExtras();
+}
+
+void TuningScreen::applyRadioRules() {
+    maximum_ = description_.maximum;
+    noteText_.clear();
+    readRadioRules();
+    if (noteText_.isEmpty())
+        noteText_ = QString::fromStdString(formatText(description_.noteLine));
+    if (noteLine_)
+        noteLine_->setText(noteText_);
 }
 
 void TuningScreen::buildRow(int row) {

@@ -141,6 +141,7 @@ void TuningScreen::prepareRadio() {
 }
 
 void TuningScreen::setupFields() {
+    applyRadioRules();
     refreshPoints();
     bool selected = false;
     for (int row = 0; row < rowCount(); ++row) {
@@ -166,6 +167,10 @@ void TuningScreen::setupFields() {
             c.working->clear();
             c.defaultValue->clear();
             c.frequency->setText(QString::fromUtf8(screenTexts::UNSUPPORTED.data()));
+            // A disabled row keeps no thumb of a radio read before.
+            c.spinner->setPosition(minimum_);
+            c.slider->setValue(minimum_);
+            lastValue_[row] = minimum_;
         }
         c.slider->setEnabled(p.present);
         c.working->setEnabled(p.present);

@@ -12,6 +12,7 @@
 #include "screens/ownLayoutScreens.h"
 #include "screens/tuningScreens.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -310,4 +311,86 @@ TEST(realInputKM, KeyUpAfterProgramTransmitsAtTheChosenPoint) {
     EXPECT_EQ(requests[0], "key");
     EXPECT_EQ(screen->statusLine()->text().toStdString(), "Radio is currently keyed up at 414.000000MHz");
     EXPECT_EQ(h.radio.snapshot().txPoint, 2) << "the radio transmits at F2";
+}
+
+// ---- Another radio read by the mismatch prompt ---------------------------------------------
+
+namespace {
+
+// Puts `other` on the line in place of the radio the image was read from.
+void anotherRadioOnTheLine(harness& h, sim::radioProfile other) {
+    other.serial = "999XYZ0001";
+    h.radio.withState([&](sim::radioState& s) { s.radio = other; });
+}
+
+} // namespace
+
+// Each screen, after its action found another radio and the prompt's OK read
+// it, shows that radio: its points and values, its range, its rows.
+TEST(anotherRadio, SevenPointScreenShowsTheNewPointsValuesAndThumbs) {
+    harness h(portable());
+    auto screen = h.open<TTransmitLowPowerWindow>();
+    showActive(*screen);
+    ASSERT_TRUE(screen->slider(2)->isEnabled());
+    ASSERT_GT(screen->slider(2)->value(), 0);
+    sim::radioProfile other = withTxPoints(portable(), {5, 2400, 0, 6000, 7000, 8000, 9000});
+    other.softpots[0][1][0] = 77;
+    anotherRadioOnTheLine(h, other);
+
+    QTest::mouseClick(screen->slider(0), Qt::LeftButton, {}, rightArrow(*screen->slider(0)));
+
+    EXPECT_EQ(h.readRadioRuns, 1);
+    EXPECT_EQ(view(*screen, 0), (rowView{77, 77, 77}));
+    EXPECT_EQ(text(screen->frequencyField(2)), "UNSUPPORTED");
+    EXPECT_FALSE(screen->slider(2)->isEnabled());
+    EXPECT_EQ(screen->slider(2)->value(), 0) << "no thumb of the radio read before";
+}
+
+TEST(anotherRadio, HighPowerScreenTakesTheRangeOfTheNewModel) {
+    harness h(portable());
+    auto screen = h.open<TTransmitHighPowerWindow>();
+    showActive(*screen);
+    ASSERT_EQ(screen->slider(0)->maximum(), 127);
+    anotherRadioOnTheLine(h, withModel(portable(), "V42K7R3AM6")); // group F: 0-255
+
+    QTest::mouseClick(screen->slider(0), Qt::LeftButton, {}, rightArrow(*screen->slider(0)));
+
+    EXPECT_EQ(h.readRadioRuns, 1);
+    EXPECT_EQ(screen->slider(0)->maximum(), 255);
+    EXPECT_EQ(screen->spinner(0)->maximum(), 255);
+    EXPECT_EQ(screen->workingField(0)->maximum(), 255);
+    EXPECT_EQ(screen->noteLabel()->text().toStdString(), "Note : Valid Softpot values will range from 0-255");
+}
+
+TEST(anotherRadio, PABiasScreenShowsTheRowsOfTheNewRadio) {
+    harness h(portable());
+    auto screen = h.open<TPABiasHighVoltageWindow>();
+    showActive(*screen);
+    ASSERT_TRUE(screen->rowPresent(paBiasRow::BIAS_3));
+    sim::radioProfile other = portable();
+    other.unsupportedTypes.insert(27); // no bias 3
+    anotherRadioOnTheLine(h, other);
+
+    QTest::mouseClick(screen->toggleButton(paBiasRow::VOLTAGE), Qt::LeftButton);
+
+    EXPECT_EQ(h.readRadioRuns, 1);
+    EXPECT_FALSE(screen->rowPresent(paBiasRow::BIAS_3));
+    EXPECT_TRUE(screen->toggleButton(paBiasRow::BIAS_3)->isHidden());
+    EXPECT_TRUE(screen->toggleButton(paBiasRow::VOLTAGE)->isEnabled()) << "the rows start over, all off";
+    EXPECT_FALSE(screen->workingField(paBiasRow::VOLTAGE)->isEnabled());
+}
+
+TEST(anotherRadio, RSSIScreenShowsThePointsOfTheNewModel) {
+    harness h(withModel(portable(), "T31S4NK1C7"));
+    auto screen = h.open<TRSSIWindow>();
+    showActive(*screen);
+    ASSERT_EQ(screen->pointCount(), 3);
+    anotherRadioOnTheLine(h, withModel(portable(), "T21P5DKDC1"));
+
+    QTest::mouseClick(screen->updateButton(1), Qt::LeftButton);
+
+    EXPECT_EQ(h.readRadioRuns, 1);
+    EXPECT_EQ(screen->pointCount(), 2);
+    EXPECT_TRUE(screen->updateButton(3)->isHidden());
+    EXPECT_FALSE(screen->updateButton(2)->isHidden());
 }

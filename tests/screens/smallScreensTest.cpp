@@ -134,7 +134,7 @@ TEST(rssi, PointsTestModeAndChannelByModelGroup) {
         EXPECT_EQ(screen->pointCount(), c.points);
         const int code = h.profile.rxPoints[static_cast<std::size_t>(c.rxPoint - 1)];
         EXPECT_THAT(h.takeRequests(), ElementsAre("serial", c.testMode, "channel " + std::to_string(code)));
-        EXPECT_EQ(screen->updateButton(3) != nullptr, c.points == 3);
+        EXPECT_EQ(!screen->updateButton(3)->isHidden(), c.points == 3);
         EXPECT_EQ(text(screen->statusLine()),
                   QString::asprintf("Frequency tuning point is currently %f MHz",
                                     (h.profile.frequencyBase * 25 + code * 5) * 0.001)
