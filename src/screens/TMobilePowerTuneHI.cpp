@@ -155,8 +155,8 @@ void TMobilePowerTuneHI::setupFields() {
         const int k = image().getSoftpot(ROW_MOBILE_KM, 2 * (point - 1));
         const int m = image().getSoftpot(ROW_MOBILE_KM, 2 * (point - 1) + 1);
         const kmPrediction p = predictPowers(k, m, d1, d2, scales_);
-        power1_[i]->setText(QString::asprintf("%1.3f", static_cast<double>(p.power1)));
-        power2_[i]->setText(QString::asprintf("%1.3f", static_cast<double>(p.power2)));
+        power1_[i]->showValue(QString::asprintf("%1.3f", static_cast<double>(p.power1)));
+        power2_[i]->showValue(QString::asprintf("%1.3f", static_cast<double>(p.power2)));
     }
     // As if the technician had chosen the Power 1 field of F1, on whose
     // channel the opening left the radio.

@@ -22,6 +22,22 @@ namespace {
 
 constexpr int PROGRAM_CHARACTERS = 3; // what Program reads of a working field
 
+// The middle of the lowest and highest transmit points may fall on a point
+// the radio does not use (F1, F2 and F7 give F4). The screen then tunes at
+// the present point nearest to it, the lower one of two as near: only a
+// radio without any transmit point has nothing to tune.
+int presentNear(const radioStorage& image, int middle) {
+    if (middle < 1 || RF_Frequency::txCode(image, middle) != 0)
+        return middle;
+    for (int distance = 1; distance < 7; ++distance) {
+        for (int index : {middle - distance, middle + distance}) {
+            if (index >= 1 && index <= 7 && RF_Frequency::txCode(image, index) != 0)
+                return index;
+        }
+    }
+    return middle;
+}
+
 } // namespace
 
 void TuningScreen::connectionClosed() {
@@ -51,7 +67,7 @@ tuningPoint TuningScreen::choosePoint(int row) const {
         index = frequency.firstTxPoint(image);
         break;
     case pointRule::MIDDLE_TX:
-        index = frequency.middleTxPoint(image);
+        index = presentNear(image, frequency.middleTxPoint(image));
         break;
     case pointRule::HIGHEST_TX:
         index = frequency.lastTxPoint(image);

@@ -394,3 +394,33 @@ TEST(anotherRadio, RSSIScreenShowsThePointsOfTheNewModel) {
     EXPECT_TRUE(screen->updateButton(3)->isHidden());
     EXPECT_FALSE(screen->updateButton(2)->isHidden());
 }
+
+// ---- K and M: the power fields keep their limit -----------------------------------------------
+
+// The predictions ("%1.3f") may be longer than the five characters one may
+// type; typing into or over them keeps the limit and the characters.
+TEST(realInputKM, PowerFieldsKeepTheirLimitAfterThePredictions) {
+    sim::radioProfile profile = withModel(sim::radioProfile::builtIn("mobile"), "V42K7R3AM6");
+    profile.dacDefaults = {200, 100};
+    harness h(profile);
+    loadMobileKM(h);
+    auto screen = h.open<TMobilePowerTuneHI>();
+    showActive(*screen);
+    TKMPowerEditBox& power1 = *screen->power(1, TMobilePowerTuneHI::POWER_1);
+    TKMPowerEditBox& power2 = *screen->power(1, TMobilePowerTuneHI::POWER_2);
+    const QString predicted = power1.text();
+    ASSERT_GE(predicted.size(), 5);
+
+    QTest::mouseClick(&power1, Qt::LeftButton);
+    QTest::keyClick(&power1, Qt::Key_End);
+    QTest::keyClicks(&power1, QStringLiteral("x9"));
+    EXPECT_EQ(power1.text(), predicted) << "no letter, and not longer than the value shown";
+    QTest::keyClick(&power1, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(&power1, QStringLiteral("12a34567"));
+    EXPECT_EQ(power1.text().toStdString(), "12345");
+
+    QTest::mouseClick(&power2, Qt::LeftButton);
+    QTest::keyClick(&power2, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(&power2, QStringLiteral("abcdefgh"));
+    EXPECT_EQ(power2.text().toStdString(), "abcde") << "any character, five of them";
+}
