@@ -287,13 +287,30 @@ TEST(realInputProgram, PABiasProgramTakesTheValueTypedIntoTheField) {
 
 // ---- K and M: key-up after Program --------------------------------------------------------
 
-TEST(realInputKM, KeyUpAfterProgramTransmitsAtTheChosenPoint) {
-    sim::radioProfile profile = withModel(sim::radioProfile::builtIn("mobile"), "V42K7R3AM6");
-    profile.dacDefaults = {200, 100};
-    harness h(profile);
-    loadMobileKM(h);
-    auto screen = h.open<TMobilePowerTuneHI>();
-    showActive(*screen);
+namespace {
+
+// The K and M screen of the mobile radio (group F), shown as the active window.
+class realInputKM : public ::testing::Test {
+protected:
+    static sim::radioProfile mobile() {
+        sim::radioProfile p = withModel(sim::radioProfile::builtIn("mobile"), "V42K7R3AM6");
+        p.dacDefaults = {200, 100};
+        return p;
+    }
+
+    realInputKM() : h(mobile()) {
+        loadMobileKM(h);
+        screen = h.open<TMobilePowerTuneHI>();
+        showActive(*screen);
+    }
+
+    harness h;
+    std::unique_ptr<TMobilePowerTuneHI> screen;
+};
+
+} // namespace
+
+TEST_F(realInputKM, KeyUpAfterProgramTransmitsAtTheChosenPoint) {
     const auto pair = [&](int n) {
         return "pair " + std::to_string(h.profile.txPoints[static_cast<std::size_t>(n - 1)]) + " " +
                std::to_string(h.profile.rxPoints[static_cast<std::size_t>(n - 1)]);
@@ -399,13 +416,7 @@ TEST(anotherRadio, RSSIScreenShowsThePointsOfTheNewModel) {
 
 // The predictions ("%1.3f") may be longer than the five characters one may
 // type; typing into or over them keeps the limit and the characters.
-TEST(realInputKM, PowerFieldsKeepTheirLimitAfterThePredictions) {
-    sim::radioProfile profile = withModel(sim::radioProfile::builtIn("mobile"), "V42K7R3AM6");
-    profile.dacDefaults = {200, 100};
-    harness h(profile);
-    loadMobileKM(h);
-    auto screen = h.open<TMobilePowerTuneHI>();
-    showActive(*screen);
+TEST_F(realInputKM, PowerFieldsKeepTheirLimitAfterThePredictions) {
     TKMPowerEditBox& power1 = *screen->power(1, TMobilePowerTuneHI::POWER_1);
     TKMPowerEditBox& power2 = *screen->power(1, TMobilePowerTuneHI::POWER_2);
     const QString predicted = power1.text();
