@@ -209,7 +209,7 @@ void TPABiasScreen::buildRow(paBiasRow row, int y, int placeIndex) {
         c.defaultValue = new QLineEdit(this);
         c.defaultValue->setGeometry(scaled(350, y, 60, FIELD_HEIGHT));
         c.defaultValue->setReadOnly(true);
-        c.defaultValue->setEnabled(false);
+        c.defaultValue->setFocusPolicy(Qt::NoFocus);
     }
 
     connect(c.toggle, &QPushButton::clicked, this, [this, row] { runAction([&] { toggle(row); }); });

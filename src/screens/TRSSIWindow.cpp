@@ -84,7 +84,8 @@ void TRSSIWindow::buildControls() {
     const auto display = [this](int x, int y) {
         auto* field = new QLineEdit(this);
         field->setGeometry(geometry_.rect(x, y, 50, 20));
-        field->setEnabled(false);
+        field->setReadOnly(true);
+        field->setFocusPolicy(Qt::NoFocus);
         return field;
     };
     // Every row is built; the setup shows those of the radio in the image,

@@ -82,11 +82,43 @@ void TVeltraEditBox::leave() {
         slider_->setValue(clamped);
 }
 
+void TVeltraEditBox::stepSlider(int action) {
+    // A value typed and not entered counts, as it does for the spinner: the
+    // step starts from the field.
+    if (text().isEmpty() || value() != slider_->value())
+        leave();
+    slider_->triggerAction(static_cast<QAbstractSlider::SliderAction>(action));
+}
+
 void TVeltraEditBox::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         enter();
         event->accept();
         return;
+    }
+    // Up and Down step by one, Page Up and Page Down by ten: the slider's
+    // arrows and trough, with all that a click on them does.
+    if (slider_ && slider_->isEnabled() && event->modifiers() == Qt::NoModifier) {
+        switch (event->key()) {
+        case Qt::Key_Up:
+            stepSlider(QAbstractSlider::SliderSingleStepAdd);
+            event->accept();
+            return;
+        case Qt::Key_Down:
+            stepSlider(QAbstractSlider::SliderSingleStepSub);
+            event->accept();
+            return;
+        case Qt::Key_PageUp:
+            stepSlider(QAbstractSlider::SliderPageStepAdd);
+            event->accept();
+            return;
+        case Qt::Key_PageDown:
+            stepSlider(QAbstractSlider::SliderPageStepSub);
+            event->accept();
+            return;
+        default:
+            break;
+        }
     }
     QLineEdit::keyPressEvent(event);
 }

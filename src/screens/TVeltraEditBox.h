@@ -2,7 +2,8 @@
 // "0-9.", is bound to the row's slider and keeps the row's range. Enter
 // checks the range and tells the screen; leaving the field clamps the text
 // and moves the slider without telling anybody (nothing reaches the radio).
-// Screens whose working fields have no slider build it without one.
+// Up, Down, Page Up and Page Down step the slider as its arrows and trough
+// do. Screens whose working fields have no slider build it without one.
 #pragma once
 
 #include <QLineEdit>
@@ -44,6 +45,8 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    void stepSlider(int action);
+
     MessagePresenter& presenter_;
     QScrollBar* slider_; // none for a field without a slider
     int minimum_;

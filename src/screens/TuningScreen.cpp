@@ -138,14 +138,16 @@ void TuningScreen::buildRow(int row) {
     const int y = 30 + ROW_PITCH * row;
     rowControls& c = rows_[row];
 
+    // Read-only, not disabled: the frequency is what the technician sets on
+    // the test set, and greyed text is hard to read. They take no input.
     c.frequency = new QLineEdit(this);
     c.frequency->setGeometry(scaled(10, y, 150, FIELD_HEIGHT));
-    c.frequency->setEnabled(false);
-
     c.defaultValue = new QLineEdit(this);
     c.defaultValue->setGeometry(scaled(200, y, 40, FIELD_HEIGHT));
-    c.defaultValue->setReadOnly(true);
-    c.defaultValue->setEnabled(false);
+    for (QLineEdit* field : {c.frequency, c.defaultValue}) {
+        field->setReadOnly(true);
+        field->setFocusPolicy(Qt::NoFocus);
+    }
 
     c.slider = new TTuningSlider(this);
     c.slider->setGeometry(scaled(250, y, 300, FIELD_HEIGHT));

@@ -77,7 +77,7 @@ void TFrontEndFilterWindow::buildExtras() {
     rssiDacField_ = new QLineEdit(this);
     rssiDacField_->setGeometry(scaled(410, 240, 40, 20));
     rssiDacField_->setReadOnly(true);
-    rssiDacField_->setEnabled(false);
+    rssiDacField_->setFocusPolicy(Qt::NoFocus);
 }
 
 void TFrontEndFilterWindow::setupExtras() {

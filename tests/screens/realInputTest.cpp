@@ -12,6 +12,8 @@
 #include "screens/ownLayoutScreens.h"
 #include "screens/tuningScreens.h"
 
+#include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -22,7 +24,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <map>
 
 using namespace screentest;
 using ::testing::ElementsAre;
@@ -434,4 +439,90 @@ TEST_F(realInputKM, PowerFieldsKeepTheirLimitAfterThePredictions) {
     QTest::keyClick(&power2, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(&power2, QStringLiteral("abcdefgh"));
     EXPECT_EQ(power2.text().toStdString(), "abcde") << "any character, five of them";
+}
+
+// ---- Keyboard in the working field -------------------------------------------------------
+
+// Up and Down step by one, Page Up and Page Down by ten, as the slider's
+// arrows and trough do: keyed, each step is written live.
+TEST_F(keyedLowPower, KeysInTheWorkingFieldStepAsTheSliderDoes) {
+    TVeltraEditBox& field = *screen->workingField(0);
+    QTest::mouseClick(&field, Qt::LeftButton);
+    ASSERT_TRUE(field.hasFocus());
+    struct Case {
+        Qt::Key key;
+        int step;
+    };
+    const Case cases[] = {{Qt::Key_Up, 1}, {Qt::Key_PageUp, 10}, {Qt::Key_Down, -1}, {Qt::Key_PageDown, -10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        const int before = screen->slider(0)->value();
+        QTest::keyClick(&field, c.key);
+        const int after = before + c.step;
+        EXPECT_EQ(view(*screen, 0), (rowView{after, after, after}));
+        EXPECT_THAT(h.takeRequests(), ElementsAre("serial", "live 0 " + std::to_string(after)));
+    }
+    // A value typed without Enter is where the step starts.
+    QTest::keyClick(&field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(&field, QStringLiteral("50"));
+    QTest::keyClick(&field, Qt::Key_Up);
+    EXPECT_EQ(view(*screen, 0), (rowView{51, 51, 51}));
+    EXPECT_THAT(h.takeRequests(), ElementsAre("serial", "live 0 51"));
+}
+
+// ---- Readable fields ----------------------------------------------------------------------------
+
+namespace {
+
+double luminance(QColor c) {
+    const auto channel = [](double v) {
+        v /= 255.0;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+}
+
+// The contrast between the field's background (its most frequent colour)
+// and the colour that stands out most from it (the text), inside the frame.
+double textContrast(QWidget& field) {
+    const QImage image = field.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    std::map<QRgb, int> counts;
+    for (int y = 3; y < image.height() - 3; ++y)
+        for (int x = 3; x < image.width() - 3; ++x)
+            ++counts[image.pixel(x, y)];
+    const auto background = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
+                                return a.second < b.second;
+                            })->first;
+    const double lb = luminance(QColor(background));
+    double best = 1.0;
+    for (const auto& [rgb, n] : counts) {
+        const double l = luminance(QColor(rgb));
+        best = std::max(best, (std::max(l, lb) + 0.05) / (std::min(l, lb) + 0.05));
+    }
+    return best;
+}
+
+} // namespace
+
+TEST(readableFields, FrequencyAndDefaultFieldsReadWellAndTakeNoInput) {
+    harness h(portable());
+    auto screen = h.open<TTransmitLowPowerWindow>();
+    showActive(*screen);
+    for (QLineEdit* field : {screen->frequencyField(0), screen->defaultField(0)}) {
+        SCOPED_TRACE(field == screen->frequencyField(0) ? "frequency" : "default");
+        EXPECT_TRUE(field->isEnabled());
+        EXPECT_TRUE(field->isReadOnly());
+        EXPECT_GE(textContrast(*field), 4.5);
+        const QString before = field->text();
+        QTest::mouseClick(field, Qt::LeftButton);
+        QTest::keyClicks(field, QStringLiteral("9"));
+        EXPECT_EQ(field->text(), before);
+        EXPECT_FALSE(field->hasFocus());
+    }
+    const auto grabbed =
+        screen->grab(QRect(screen->frequencyField(0)->pos() - QPoint(4, 4),
+                           screen->defaultField(2)->geometry().bottomRight() + QPoint(4, 4)));
+    const QString directory = QStringLiteral(VELTRA_BINARY_DIR "/screenshots");
+    QDir().mkpath(directory);
+    EXPECT_TRUE(grabbed.save(directory + "/readable-frequency-and-default-fields.png"));
 }
