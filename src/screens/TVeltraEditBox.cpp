@@ -15,6 +15,17 @@ namespace {
 constexpr int MAX_CHARACTERS = 3;
 constexpr int READ_CHARACTERS = 9; // what Enter reads of the text
 
+struct keyStep {
+    int key;
+    QAbstractSlider::SliderAction action;
+};
+constexpr keyStep KEY_STEPS[] = {
+    {Qt::Key_Up, QAbstractSlider::SliderSingleStepAdd},
+    {Qt::Key_Down, QAbstractSlider::SliderSingleStepSub},
+    {Qt::Key_PageUp, QAbstractSlider::SliderPageStepAdd},
+    {Qt::Key_PageDown, QAbstractSlider::SliderPageStepSub},
+};
+
 } // namespace
 
 TVeltraEditBox::TVeltraEditBox(MessagePresenter& presenter, QScrollBar& slider, int minimum, int maximum,
@@ -82,12 +93,12 @@ void TVeltraEditBox::leave() {
         slider_->setValue(clamped);
 }
 
-void TVeltraEditBox::stepSlider(int action) {
+void TVeltraEditBox::stepSlider(QAbstractSlider::SliderAction action) {
     // A value typed and not entered counts, as it does for the spinner: the
     // step starts from the field.
     if (text().isEmpty() || value() != slider_->value())
         leave();
-    slider_->triggerAction(static_cast<QAbstractSlider::SliderAction>(action));
+    slider_->triggerAction(action);
 }
 
 void TVeltraEditBox::keyPressEvent(QKeyEvent* event) {
@@ -99,25 +110,12 @@ void TVeltraEditBox::keyPressEvent(QKeyEvent* event) {
     // Up and Down step by one, Page Up and Page Down by ten: the slider's
     // arrows and trough, with all that a click on them does.
     if (slider_ && slider_->isEnabled() && event->modifiers() == Qt::NoModifier) {
-        switch (event->key()) {
-        case Qt::Key_Up:
-            stepSlider(QAbstractSlider::SliderSingleStepAdd);
-            event->accept();
-            return;
-        case Qt::Key_Down:
-            stepSlider(QAbstractSlider::SliderSingleStepSub);
-            event->accept();
-            return;
-        case Qt::Key_PageUp:
-            stepSlider(QAbstractSlider::SliderPageStepAdd);
-            event->accept();
-            return;
-        case Qt::Key_PageDown:
-            stepSlider(QAbstractSlider::SliderPageStepSub);
-            event->accept();
-            return;
-        default:
-            break;
+        for (const keyStep& k : KEY_STEPS) {
+            if (event->key() == k.key) {
+                stepSlider(k.action);
+                event->accept();
+                return;
+            }
         }
     }
     QLineEdit::keyPressEvent(event);

@@ -6,6 +6,7 @@
 // do. Screens whose working fields have no slider build it without one.
 #pragma once
 
+#include <QAbstractSlider>
 #include <QLineEdit>
 
 #include <optional>
@@ -45,7 +46,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    void stepSlider(int action);
+    void stepSlider(QAbstractSlider::SliderAction action);
 
     MessagePresenter& presenter_;
     QScrollBar* slider_; // none for a field without a slider
