@@ -33,9 +33,14 @@ bool TRadioScreen::openConnection() {
         return true;
     try {
         connection_ = context_.operations.connector().connect();
+    } catch (const PortInUseError& e) {
+        // Under the usual text, why the port did not open: an unplugged cable
+        // is not a port in use, and each cause has its own remedy.
+        connection_.reset();
+        closePending_ = false;
+        report(screenTexts::portFailure(e.device(), e.systemError(), e.reason()));
+        return false;
     } catch (const Exception&) {
-        // Whatever stops the port from opening, the technician's remedy is the
-        // same: free the port.
         connection_.reset();
         closePending_ = false;
         report(screenTexts::PORT_IN_USE);

@@ -156,7 +156,8 @@ TEST_F(keyedLowPower, AMessageBoxStopsAHeldArrowAndNothingIsSentAfterIt) {
         // The release went to the message box: the slider never sees it.
         EXPECT_FALSE(slider.isHeld());
         QTest::qWait(PAST_FIRST_REPEAT_MS);
-        EXPECT_THAT(h.presenter.texts(), ElementsAre(c.message)) << "one box for one click";
+        EXPECT_THAT(h.presenter.texts(), ElementsAre(::testing::StartsWith(c.message)))
+            << "one box for one click";
         EXPECT_EQ(view(*screen, 0), before) << "the failed step is not shown";
         c.heal(h);
         h.takeRequests();
@@ -525,4 +526,43 @@ TEST(readableFields, FrequencyAndDefaultFieldsReadWellAndTakeNoInput) {
     const QString directory = QStringLiteral(VELTRA_BINARY_DIR "/screenshots");
     QDir().mkpath(directory);
     EXPECT_TRUE(grabbed.save(directory + "/readable-frequency-and-default-fields.png"));
+}
+
+// ---- Why the port did not open ---------------------------------------------------------------
+
+// Under the usual text, the operating system's reason and what to do: an
+// unplugged cable is not a port in use.
+TEST(portFailure, TheReasonAndTheRemedyStandUnderTheMessage) {
+    struct Case {
+        const char* name;
+        bool unplugged; // else another program holds the port
+        const char* reason;
+        const char* remedy;
+    };
+    const Case cases[] = {
+        {"cable unplugged", true, "No such file or directory",
+         "check that the programming cable is plugged in"},
+        {"port held", false, "Device or resource busy", "ModemManager"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        harness h(portable());
+        auto screen = h.open<TRefOscWarpWindow>();
+        showActive(*screen);
+        h.presenter.shown.clear();
+        if (c.unplugged)
+            setComDeviceOverride(SIM_COM_PORT, "/dev/veltra-unplugged-cable");
+        else
+            h.occupyPort(true);
+        QTest::mouseClick(screen->pttButton(), Qt::LeftButton);
+        ASSERT_EQ(h.presenter.shown.size(), 1u);
+        const UserMessage& m = h.presenter.shown[0].message;
+        EXPECT_THAT(m.text, ::testing::StartsWith("COM Port is currently in use by another application\n\n"));
+        EXPECT_THAT(m.text, ::testing::HasSubstr(c.reason));
+        EXPECT_THAT(m.text, ::testing::HasSubstr(c.remedy));
+        EXPECT_EQ(m.caption, " WARNING");
+        EXPECT_FALSE(screen->isKeyed());
+        h.occupyPort(false);
+        setComDeviceOverride(SIM_COM_PORT, h.radio.devicePath());
+    }
 }
