@@ -12,7 +12,6 @@
 #include "screens/ownLayoutScreens.h"
 #include "screens/tuningScreens.h"
 
-#include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -520,12 +519,6 @@ TEST(readableFields, FrequencyAndDefaultFieldsReadWellAndTakeNoInput) {
         EXPECT_EQ(field->text(), before);
         EXPECT_FALSE(field->hasFocus());
     }
-    const auto grabbed =
-        screen->grab(QRect(screen->frequencyField(0)->pos() - QPoint(4, 4),
-                           screen->defaultField(2)->geometry().bottomRight() + QPoint(4, 4)));
-    const QString directory = QStringLiteral(VELTRA_BINARY_DIR "/screenshots");
-    QDir().mkpath(directory);
-    EXPECT_TRUE(grabbed.save(directory + "/readable-frequency-and-default-fields.png"));
 }
 
 // ---- Why the port did not open ---------------------------------------------------------------
