@@ -5,12 +5,16 @@
 
 #include "operations/UserMessage.h"
 
+#include <string>
 #include <string_view>
 
 namespace screenTexts {
 
 inline const UserMessage PORT_IN_USE{"COM Port is currently in use by another application", " WARNING",
                                      MessageIcon::Information};
+// PORT_IN_USE with the operating system's reason under it and what to do:
+// an unplugged cable, a missing permission and a busy port need different remedies.
+UserMessage portFailure(const std::string& device, int systemError, const std::string& reason);
 inline const UserMessage COMMUNICATION_ERROR{"Radio Communication Error!!", "ERROR",
                                              MessageIcon::Exclamation};
 

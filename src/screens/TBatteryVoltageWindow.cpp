@@ -6,6 +6,7 @@
 #include "operations/ApplicationState.h"
 #include "operations/UserMessage.h"
 #include "screens/ScreenTexts.h"
+#include "screens/autoTuneResult.h"
 #include "screens/screenPictures.h"
 
 #include <QLabel>
@@ -23,6 +24,9 @@ constexpr int TARGET_COLUMN = 0; // tenths of a volt
 constexpr int THRESHOLD_COLUMN = 1;
 
 const UserMessage WRONG_SUPPLY{"Incorrect supply voltage setting", "NOTE", MessageIcon::Exclamation};
+// Our own: the radio refused to measure (0x86); the line itself is fine.
+const UserMessage READING_REFUSED{"Battery Threshold Reading Unsupported!!", "ERROR",
+                                  MessageIcon::Exclamation};
 const UserMessage COMMITTED{"Battery Treshold softpot values commited !!", "NOTE", MessageIcon::Information};
 
 } // namespace
@@ -85,10 +89,13 @@ void TBatteryVoltageWindow::program() {
     if (!openConnection())
         return;
     try {
-        const int reading = static_cast<int>(data_.readCurrentThreshold(image(), radio()));
-        if (!image().isSupported(FLAG_BATTERY)) {
-            // A refused read measured nothing; storing its 0 would clear the threshold.
-            showCommunicationError();
+        int reading = 0;
+        // A refused read measured nothing: its 0 is not stored, and the
+        // threshold the radio was read with stays in the image.
+        if (refusedKeepingFlag(image(), FLAG_BATTERY, [&] {
+                reading = static_cast<int>(data_.readCurrentThreshold(image(), radio()));
+            })) {
+            report(READING_REFUSED);
         } else if (std::abs(reading - expectedReading_) > READING_TOLERANCE) {
             report(WRONG_SUPPLY);
         } else {

@@ -1,19 +1,54 @@
 #include "screens/TKMPowerEditBox.h"
 
 #include <QFocusEvent>
-#include <QRegularExpressionValidator>
+#include <QValidator>
+
+#include <algorithm>
 
 namespace {
 
-// The limit applies to typing only: a predicted power may be longer.
-constexpr const char* DIGITS_AND_POINT = "[0-9.]{0,5}";
-constexpr const char* ANY_CHARACTERS = ".{0,5}";
+constexpr int TYPED_CHARACTERS = 5;
+
+// The characters allowed, and a length that the field's own value may
+// exceed: a regular expression alone would leave a field that holds a longer
+// value without any check, as an edit of an invalid text is not undone.
+class powerValidator final : public QValidator {
+public:
+    powerValidator(TKMPowerEditBox::characters allowed, const int& longest, QObject* parent)
+        : QValidator(parent), digitsOnly_(allowed == TKMPowerEditBox::characters::DIGITS_AND_POINT),
+          longest_(longest) {}
+
+    State validate(QString& input, int&) const override {
+        if (input.size() > longest_)
+            return Invalid;
+        if (digitsOnly_) {
+            for (QChar c : input)
+                if (!c.isDigit() && c != QLatin1Char('.'))
+                    return Invalid;
+        }
+        return Acceptable;
+    }
+
+private:
+    bool digitsOnly_;
+    const int& longest_;
+};
 
 } // namespace
 
-TKMPowerEditBox::TKMPowerEditBox(characters allowed, QWidget* parent) : QLineEdit(parent) {
-    const char* pattern = allowed == characters::DIGITS_AND_POINT ? DIGITS_AND_POINT : ANY_CHARACTERS;
-    setValidator(new QRegularExpressionValidator(QRegularExpression(QString::fromLatin1(pattern)), this));
+TKMPowerEditBox::TKMPowerEditBox(characters allowed, QWidget* parent)
+    : QLineEdit(parent), longest_(TYPED_CHARACTERS) {
+    setValidator(new powerValidator(allowed, longest_, this));
+    // Once the technician's text is short enough, the limit is five again.
+    connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (text.size() <= TYPED_CHARACTERS)
+            longest_ = TYPED_CHARACTERS;
+    });
+}
+
+void TKMPowerEditBox::showValue(const QString& text) {
+    longest_ = std::max<int>(TYPED_CHARACTERS, static_cast<int>(text.size()));
+    setText(text);
 }
 
 void TKMPowerEditBox::focusInEvent(QFocusEvent* event) {

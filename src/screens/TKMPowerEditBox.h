@@ -15,9 +15,17 @@ public:
 
     explicit TKMPowerEditBox(characters allowed, QWidget* parent = nullptr);
 
+    // A value the screen shows (a predicted power, "%1.3f"), which may be
+    // longer than one may type. Typing keeps the characters allowed and never
+    // makes the field longer than five characters or than this value.
+    void showValue(const QString& text);
+
 signals:
     void focusGained();
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
+
+private:
+    int longest_; // what typing may reach: five, or the longer value shown
 };

@@ -155,8 +155,8 @@ void TMobilePowerTuneHI::setupFields() {
         const int k = image().getSoftpot(ROW_MOBILE_KM, 2 * (point - 1));
         const int m = image().getSoftpot(ROW_MOBILE_KM, 2 * (point - 1) + 1);
         const kmPrediction p = predictPowers(k, m, d1, d2, scales_);
-        power1_[i]->setText(QString::asprintf("%1.3f", static_cast<double>(p.power1)));
-        power2_[i]->setText(QString::asprintf("%1.3f", static_cast<double>(p.power2)));
+        power1_[i]->showValue(QString::asprintf("%1.3f", static_cast<double>(p.power1)));
+        power2_[i]->showValue(QString::asprintf("%1.3f", static_cast<double>(p.power2)));
     }
     // As if the technician had chosen the Power 1 field of F1, on whose
     // channel the opening left the radio.
@@ -176,8 +176,10 @@ int TMobilePowerTuneHI::dac(powerField which) const {
 }
 
 void TMobilePowerTuneHI::setChannel(int point) {
+    channelPoint_ = 0; // unknown should the request fail
     softpotBase::setChannelPair(radio(), RF_Frequency::txCode(image(), point),
                                 RF_Frequency::rxCode(image(), point));
+    channelPoint_ = point;
 }
 
 QString TMobilePowerTuneHI::keyedText(int point) const {
@@ -242,6 +244,11 @@ void TMobilePowerTuneHI::togglePTT() {
             keyed_ = false;
         } else {
             keyedField_ = selectedField_;
+            // The radio transmits where the status line says it does, also
+            // after a Program that failed between two points.
+            const int point = pointOf(selectedField_);
+            if (point != 0 && channelPoint_ != point)
+                setChannel(point);
             radio().keyUp();
             // Keyed from here on, whatever the writes that follow do: the
             // next toggle must dekey.
@@ -303,6 +310,9 @@ void TMobilePowerTuneHI::program() {
                 image().setSoftpot(ROW_MOBILE_KM, km.m, 2 * (point - 1) + 1);
             }
             written = true;
+            // Back to the point of the field chosen last, where the next key-up transmits.
+            if (selectedField_ != 0 && channelPoint_ != pointOf(selectedField_))
+                setChannel(pointOf(selectedField_));
         }
     } catch (const Exception&) {
         showCommunicationError();

@@ -79,5 +79,6 @@ private:
     int selectedField_ = 0;
     int keyedField_ = 0;
     int pendingDAC_ = 0;
+    int channelPoint_ = 0; // the point the radio's channel was set to, 0 when unknown
     QString keyedStatusText_;
 };

@@ -166,18 +166,31 @@ void TPABiasScreen::buildControls() {
     programButton_->setGeometry(scaled(20, 300, 100, 30));
     connect(programButton_, &QPushButton::clicked, this, [this] { runAction([&] { program(); }); });
 
-    const bool mobileNote = description_.family == paBiasFamily::HIGH_POWER && image().getRadioType() == 2;
-    noteLine_ = new QLabel(QString::fromLatin1(mobileNote ? NOTE_MOBILE : NOTE_NARROW), this);
+    noteLine_ = new QLabel(this);
     noteLine_->setGeometry(scaled(10, 350, 430, 20));
-    if (mobileNote) {
+    showRadioRows();
+}
+
+void TPABiasScreen::showRadioRows() {
+    // A row the radio does not have is not shown at all.
+    for (paBiasRow row : ALL_PA_BIAS_ROWS) {
+        const rowControls& c = rows_[rowIndex(row)];
+        for (QWidget* w : std::initializer_list<QWidget*>{c.toggle, c.working, c.spinner, c.defaultValue})
+            if (w)
+                w->setVisible(interlock_.present(row));
+    }
+    const bool mobileNote = description_.family == paBiasFamily::HIGH_POWER && image().getRadioType() == 2;
+    noteLine_->setText(QString::fromLatin1(mobileNote ? NOTE_MOBILE : NOTE_NARROW));
+    if (mobileNote && !secondNoteLine_) {
         secondNoteLine_ = new QLabel(QString::fromLatin1(NOTE_MOBILE_SECOND), this);
         secondNoteLine_->setGeometry(scaled(10, 370, 430, 20));
     }
+    if (secondNoteLine_)
+        secondNoteLine_->setVisible(mobileNote);
 }
 
 void TPABiasScreen::buildRow(paBiasRow row, int y, int placeIndex) {
     rowControls& c = rows_[rowIndex(row)];
-    const bool present = interlock_.present(row);
     const int maximum = paBiasFieldMaximum(row);
 
     c.toggle = new QPushButton(QString::fromLatin1(ROW_PLACES[placeIndex].toggleText), this);
@@ -196,13 +209,8 @@ void TPABiasScreen::buildRow(paBiasRow row, int y, int placeIndex) {
         c.defaultValue = new QLineEdit(this);
         c.defaultValue->setGeometry(scaled(350, y, 60, FIELD_HEIGHT));
         c.defaultValue->setReadOnly(true);
-        c.defaultValue->setEnabled(false);
+        c.defaultValue->setFocusPolicy(Qt::NoFocus);
     }
-
-    // A row the radio does not have is not shown at all.
-    for (QWidget* w : std::initializer_list<QWidget*>{c.toggle, c.working, c.spinner, c.defaultValue})
-        if (w)
-            w->setVisible(present);
 
     connect(c.toggle, &QPushButton::clicked, this, [this, row] { runAction([&] { toggle(row); }); });
     connect(c.spinner, &TVeltraSpinner::endScroll, this,
@@ -249,9 +257,10 @@ void TPABiasScreen::refreshToggles() {
 }
 
 void TPABiasScreen::refreshAfterRead() {
-    for (paBiasRow row : ALL_PA_BIAS_ROWS)
-        if (isBias(row) && interlock_.present(row))
-            showStoredValue(row);
+    // Another radio may have other rows: they start over, all off.
+    interlock_ = paBiasInterlock(presentRows(description_, image()), description_.start);
+    showRadioRows();
+    setupFields();
 }
 
 // ---- Opening and closing ------------------------------------------------------------------
@@ -399,9 +408,11 @@ bool TPABiasScreen::validateValue(int value, int limit, bool fieldEmpty) const {
 
 bool TPABiasScreen::programBias(EnhancedSBEP& radio, paBiasRow row) {
     const rowControls& c = rows_[rowIndex(row)];
-    const int value =
-        description_.family == paBiasFamily::HIGH_POWER ? c.spinner->position() : c.working->value();
-    if (!validateValue(value, paBiasProgramLimit(row, image().getRadioType()), c.working->text().isEmpty()))
+    // The field as the technician left it, on both families: a value typed
+    // without Enter never reached the spinner.
+    const QString text = c.working->leftText();
+    const int value = TVeltraEditBox::convert(text);
+    if (!validateValue(value, paBiasProgramLimit(row, image().getRadioType()), text.isEmpty()))
         return false;
     data().programBias(biasNumber(row), static_cast<std::uint32_t>(value), radio);
     image().setSoftpot(ROW_PA_BIAS, value, storedColumn(row));

@@ -112,6 +112,8 @@ private:
     bool validateValue(int value, int limit, bool fieldEmpty) const;
 
     void refreshAfterRead() override;
+    // The rows and note lines of the radio in the image.
+    void showRadioRows();
     void beforeRestore() override;
 
     const paBiasScreenDescription& description_;

@@ -79,25 +79,30 @@ void TRSSIWindow::buildControls() {
         auto* l = new QLabel(QString::fromUtf8(text), this);
         l->move(geometry_.at(x, y));
         l->adjustSize();
+        return l;
     };
     const auto display = [this](int x, int y) {
         auto* field = new QLineEdit(this);
         field->setGeometry(geometry_.rect(x, y, 50, 20));
-        field->setEnabled(false);
+        field->setReadOnly(true);
+        field->setFocusPolicy(Qt::NoFocus);
         return field;
     };
-    for (int point = 1; point <= points_; ++point) {
+    // Every row is built; the setup shows those of the radio in the image,
+    // which the mismatch prompt may have read anew.
+    for (int point = 1; point <= MAX_POINTS; ++point) {
         const auto i = static_cast<std::size_t>(point - 1);
         const int y = rowY(point);
-        label("-", 10, y);
+        QLabel* minus = label("-", 10, y);
         level_[i] = display(20, y);
-        label("dBm", 80, y);
-        label(SOFTPOT_LABELS[i], 150, y);
+        QLabel* unit = label("dBm", 80, y);
+        QLabel* name = label(SOFTPOT_LABELS[i], 150, y);
         value_[i] = display(220, y);
         update_[i] = new QPushButton(QStringLiteral("Update"), this);
         update_[i]->setGeometry(geometry_.rect(310, y, 100, 30));
         connect(update_[i], &QPushButton::clicked, this,
                 [this, point] { runAction([&] { update(point); }); });
+        rowWidgets_[i] = {minus, level_[i], unit, name, value_[i], update_[i]};
     }
     statusLine_ = new QLineEdit(this);
     statusLine_->setReadOnly(true);
@@ -106,6 +111,10 @@ void TRSSIWindow::buildControls() {
 }
 
 void TRSSIWindow::setupFields() {
+    points_ = pointCount(image());
+    for (int point = 1; point <= MAX_POINTS; ++point)
+        for (QWidget* w : rowWidgets_[static_cast<std::size_t>(point - 1)])
+            w->setVisible(point <= points_);
     for (int point = 1; point <= points_; ++point) {
         const auto i = static_cast<std::size_t>(point - 1);
         level_[i]->setText(QString::number(image().getSoftpot(ROW_RSSI, LEVEL_COLUMN + point - 1)));

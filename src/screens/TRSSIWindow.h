@@ -33,6 +33,7 @@ public:
     static int tuningCode(const radioStorage& image);
 
     int pointCount() const { return points_; }
+    // The rows of points 1..3 exist on every radio; those beyond pointCount() are hidden.
     QLineEdit* levelField(int point) const { return level_[static_cast<std::size_t>(point - 1)]; }
     QLineEdit* valueField(int point) const { return value_[static_cast<std::size_t>(point - 1)]; }
     QPushButton* updateButton(int point) const { return update_[static_cast<std::size_t>(point - 1)]; }
@@ -49,6 +50,7 @@ private:
     std::array<QLineEdit*, MAX_POINTS> level_{};
     std::array<QLineEdit*, MAX_POINTS> value_{};
     std::array<QPushButton*, MAX_POINTS> update_{};
+    std::array<std::array<QWidget*, 6>, MAX_POINTS> rowWidgets_{};
     QLineEdit* statusLine_ = nullptr;
     bool setupDone_ = false;
 };

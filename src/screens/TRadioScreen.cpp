@@ -33,9 +33,14 @@ bool TRadioScreen::openConnection() {
         return true;
     try {
         connection_ = context_.operations.connector().connect();
+    } catch (const PortInUseError& e) {
+        // Under the usual text, why the port did not open: an unplugged cable
+        // is not a port in use, and each cause has its own remedy.
+        connection_.reset();
+        closePending_ = false;
+        report(screenTexts::portFailure(e.device(), e.systemError(), e.reason()));
+        return false;
     } catch (const Exception&) {
-        // Whatever stops the port from opening, the technician's remedy is the
-        // same: free the port.
         connection_.reset();
         closePending_ = false;
         report(screenTexts::PORT_IN_USE);
@@ -73,7 +78,7 @@ void TRadioScreen::onSerialMismatch() {
     closeConnection();
     const UserMessage prompt{std::string(identity_.mismatchPrompt),
                              std::string(screenTexts::MISMATCH_CAPTION), MessageIcon::Information};
-    if (context_.presenter.ask(prompt, MessageButtons::OkCancel) != MessageAnswer::Ok)
+    if (presenter().ask(prompt, MessageButtons::OkCancel) != MessageAnswer::Ok)
         return;
     if (context_.readRadio) {
         context_.readRadio();
@@ -83,7 +88,7 @@ void TRadioScreen::onSerialMismatch() {
         radioCommandContext read{context_.image,
                                  context_.state,
                                  context_.operations,
-                                 context_.presenter,
+                                 presenter(),
                                  progress,
                                  programDirectory(),
                                  {},
@@ -166,7 +171,17 @@ void TRadioScreen::closeEvent(QCloseEvent* event) {
 // ---- Messages and actions -----------------------------------------------------------
 
 void TRadioScreen::report(const UserMessage& message) const {
-    context_.presenter.show(message);
+    presenter().show(message);
+}
+
+void TRadioScreen::messageGuard::show(const UserMessage& message) {
+    screen_.beforeMessage();
+    target_.show(message);
+}
+
+MessageAnswer TRadioScreen::messageGuard::ask(const UserMessage& message, MessageButtons buttons) {
+    screen_.beforeMessage();
+    return target_.ask(message, buttons);
 }
 
 void TRadioScreen::showCommunicationError() const {

@@ -8,6 +8,7 @@
 // from it directly.
 #pragma once
 
+#include "operations/UserMessage.h"
 #include "screens/ScreenContext.h"
 #include "screens/screenDescription.h"
 
@@ -94,6 +95,9 @@ protected:
     }
 
     // Hooks.
+    // A message box is about to take the mouse and the keyboard: whatever a
+    // held button repeats must stop now, since its release goes to the box.
+    virtual void beforeMessage() {}
     virtual void connectionClosed() {}
     virtual void refreshAfterRead() {}
     virtual void actionEnded() {}
@@ -109,9 +113,21 @@ protected:
     const ScreenContext& context() const { return context_; }
     radioStorage& image() const { return context_.image; }
     ApplicationState& state() const { return context_.state; }
-    MessagePresenter& presenter() const { return context_.presenter; }
+    // Every message of the screen goes through here (see beforeMessage).
+    MessagePresenter& presenter() const { return guard_; }
 
 private:
+    class messageGuard final : public MessagePresenter {
+    public:
+        messageGuard(TRadioScreen& screen, MessagePresenter& target) : screen_(screen), target_(target) {}
+        void show(const UserMessage& message) override;
+        MessageAnswer ask(const UserMessage& message, MessageButtons buttons) override;
+
+    private:
+        TRadioScreen& screen_;
+        MessagePresenter& target_;
+    };
+
     ScreenContext context_;
     radioScreenIdentity identity_;
     std::unique_ptr<radioConnection> connection_;
@@ -121,4 +137,5 @@ private:
     bool radioReached_ = false; // the opening sequence got a connection
     bool restored_ = false;
     int busy_ = 0;
+    mutable messageGuard guard_{*this, context_.presenter};
 };

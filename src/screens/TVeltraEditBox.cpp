@@ -15,6 +15,17 @@ namespace {
 constexpr int MAX_CHARACTERS = 3;
 constexpr int READ_CHARACTERS = 9; // what Enter reads of the text
 
+struct keyStep {
+    int key;
+    QAbstractSlider::SliderAction action;
+};
+constexpr keyStep KEY_STEPS[] = {
+    {Qt::Key_Up, QAbstractSlider::SliderSingleStepAdd},
+    {Qt::Key_Down, QAbstractSlider::SliderSingleStepSub},
+    {Qt::Key_PageUp, QAbstractSlider::SliderPageStepAdd},
+    {Qt::Key_PageDown, QAbstractSlider::SliderPageStepSub},
+};
+
 } // namespace
 
 TVeltraEditBox::TVeltraEditBox(MessagePresenter& presenter, QScrollBar& slider, int minimum, int maximum,
@@ -27,6 +38,7 @@ TVeltraEditBox::TVeltraEditBox(MessagePresenter& presenter, int minimum, int max
     : QLineEdit(parent), presenter_(presenter), slider_(nullptr), minimum_(minimum), maximum_(maximum) {
     setMaxLength(MAX_CHARACTERS);
     setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]{0,3}")), this));
+    connect(this, &QLineEdit::textChanged, this, [this] { typed_.reset(); });
 }
 
 void TVeltraEditBox::setRange(int minimum, int maximum) {
@@ -73,10 +85,20 @@ void TVeltraEditBox::leave() {
         clamped = minimum_;
     else if (v > maximum_)
         clamped = maximum_;
-    if (clamped != v || current.isEmpty())
+    if (clamped != v || current.isEmpty()) {
         setText(QString::number(clamped));
+        typed_ = current;
+    }
     if (slider_)
         slider_->setValue(clamped);
+}
+
+void TVeltraEditBox::stepSlider(QAbstractSlider::SliderAction action) {
+    // A value typed and not entered counts, as it does for the spinner: the
+    // step starts from the field.
+    if (text().isEmpty() || value() != slider_->value())
+        leave();
+    slider_->triggerAction(action);
 }
 
 void TVeltraEditBox::keyPressEvent(QKeyEvent* event) {
@@ -84,6 +106,17 @@ void TVeltraEditBox::keyPressEvent(QKeyEvent* event) {
         enter();
         event->accept();
         return;
+    }
+    // Up and Down step by one, Page Up and Page Down by ten: the slider's
+    // arrows and trough, with all that a click on them does.
+    if (slider_ && slider_->isEnabled() && event->modifiers() == Qt::NoModifier) {
+        for (const keyStep& k : KEY_STEPS) {
+            if (event->key() == k.key) {
+                stepSlider(k.action);
+                event->accept();
+                return;
+            }
+        }
     }
     QLineEdit::keyPressEvent(event);
 }

@@ -2,10 +2,14 @@
 // "0-9.", is bound to the row's slider and keeps the row's range. Enter
 // checks the range and tells the screen; leaving the field clamps the text
 // and moves the slider without telling anybody (nothing reaches the radio).
-// Screens whose working fields have no slider build it without one.
+// Up, Down, Page Up and Page Down step the slider as its arrows and trough
+// do. Screens whose working fields have no slider build it without one.
 #pragma once
 
+#include <QAbstractSlider>
 #include <QLineEdit>
+
+#include <optional>
 
 class MessagePresenter;
 class QScrollBar;
@@ -25,6 +29,10 @@ public:
     // character, 0 for none.
     int value() const;
     static int convert(const QString& text);
+    // The text the technician left in the field: what was typed before
+    // leaving clamped it, until the field is given another value. Program
+    // judges this, not the clamped text.
+    QString leftText() const { return typed_.value_or(text()); }
 
     // What Enter and losing the focus do, callable without a keyboard.
     void enter();
@@ -38,8 +46,11 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    void stepSlider(QAbstractSlider::SliderAction action);
+
     MessagePresenter& presenter_;
     QScrollBar* slider_; // none for a field without a slider
     int minimum_;
     int maximum_;
+    std::optional<QString> typed_; // set by a clamp on leaving
 };

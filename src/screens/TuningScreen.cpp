@@ -61,6 +61,7 @@ QRect TuningScreen::scaled(int x, int y, int w, int h) const {
 }
 
 bool TuningScreen::open() {
+    applyRadioRules();
     buildControls();
     move(windowRect().topLeft());
     claimScreenNumber();
@@ -117,26 +118,36 @@ void TuningScreen::buildControls() {
     statusLine_->setFocusPolicy(Qt::NoFocus);
     statusLine_->setGeometry(scaled(layout.statusX, layout.statusY, 600, layout.statusHeight));
 
-    if (noteText_.isEmpty())
-        noteText_ = QString::fromStdString(formatText(description_.noteLine));
     noteLine_ = new QLabel(noteText_, this);
     noteLine_->setGeometry(scaled(10, layout.noteY, layout.noteWidth, 20));
 
     buildExtras();
 }
 
+void TuningScreen::applyRadioRules() {
+    maximum_ = description_.maximum;
+    noteText_.clear();
+    readRadioRules();
+    if (noteText_.isEmpty())
+        noteText_ = QString::fromStdString(formatText(description_.noteLine));
+    if (noteLine_)
+        noteLine_->setText(noteText_);
+}
+
 void TuningScreen::buildRow(int row) {
     const int y = 30 + ROW_PITCH * row;
     rowControls& c = rows_[row];
 
+    // Read-only, not disabled: the frequency is what the technician sets on
+    // the test set, and greyed text is hard to read. They take no input.
     c.frequency = new QLineEdit(this);
     c.frequency->setGeometry(scaled(10, y, 150, FIELD_HEIGHT));
-    c.frequency->setEnabled(false);
-
     c.defaultValue = new QLineEdit(this);
     c.defaultValue->setGeometry(scaled(200, y, 40, FIELD_HEIGHT));
-    c.defaultValue->setReadOnly(true);
-    c.defaultValue->setEnabled(false);
+    for (QLineEdit* field : {c.frequency, c.defaultValue}) {
+        field->setReadOnly(true);
+        field->setFocusPolicy(Qt::NoFocus);
+    }
 
     c.slider = new TTuningSlider(this);
     c.slider->setGeometry(scaled(250, y, 300, FIELD_HEIGHT));
@@ -160,6 +171,10 @@ void TuningScreen::buildRow(int row) {
     connect(c.slider, &QScrollBar::actionTriggered, this,
             [this, row](int action) { sliderAction(row, action); });
     connect(c.slider, &TTuningSlider::thumbRepeated, this, [this, row] { queueThumbTrack(row); });
+    connect(c.slider, &TTuningSlider::jumped, this, [this, row] {
+        flushThumbTrack();
+        runAction([&] { onSlider(row, sliderCode::PAGE_DOWN); });
+    });
     connect(c.slider, &QScrollBar::sliderReleased, this, [this, row] {
         flushThumbTrack();
         runAction([&] { onEndScroll(row); });
@@ -181,6 +196,15 @@ void TuningScreen::aboutToClose() {
     thumbTimer_.stop();
 }
 
+void TuningScreen::beforeMessage() {
+    // The box takes the release of a held arrow or thumb; a repeat left
+    // running would step the slider behind it and talk to the radio after.
+    for (int row = 0; row < rowCount(); ++row)
+        rows_[row].slider->letGo();
+    thumbTimer_.stop();
+    queuedThumbRow_.reset();
+}
+
 void TuningScreen::sliderAction(int row, int action) {
     sliderCode code = sliderCode::OTHER;
     switch (action) {
@@ -194,7 +218,11 @@ void TuningScreen::sliderAction(int row, int action) {
         code = sliderCode::PAGE_UP;
         break;
     case QAbstractSlider::SliderPageStepAdd:
+    case QAbstractSlider::SliderToMaximum: // the context menu's "Right edge"
         code = sliderCode::PAGE_DOWN;
+        break;
+    case QAbstractSlider::SliderToMinimum: // "Left edge"
+        code = sliderCode::PAGE_UP;
         break;
     case QAbstractSlider::SliderMove:
         if (rows_[row].slider->isSliderDown()) {

@@ -103,12 +103,17 @@ protected:
     virtual void afterProgramPoints(EnhancedSBEP&) {}
     // The point of a row; default by the description's point and receive rules.
     virtual tuningPoint choosePoint(int row) const;
+    // Rules of the radio in the image that decide the range, the note line
+    // or the screen's own choices: called before the controls are built and
+    // at every setup, so that a radio read by the mismatch prompt brings its
+    // own. The range and note line are back at the screen's row before.
+    virtual void readRadioRules() {}
     // More controls, built after the rows; and their part of the setup.
     virtual void buildExtras() {}
     virtual void setupExtras() {}
 
     // ---- Helpers for screen classes ---------------------------------------
-    // Only before open(): a range or note line decided from the radio.
+    // From readRadioRules: a range or note line decided from the radio.
     void setMaximum(int maximum) { maximum_ = maximum; }
     void setNoteText(const QString& text) { noteText_ = text; }
     QRect scaled(int x, int y, int w, int h) const;
@@ -144,11 +149,13 @@ private:
 
     void buildControls();
     void buildRow(int row);
+    void applyRadioRules();
     void refreshPoints();
     void setInitialChannel(EnhancedSBEP& radio);
     std::string formatText(const char* format) const;
     bool programRows(EnhancedSBEP& radio);
     void onValueChosen(int row, bool fromSpinner);
+    void restoreRow(int row);
 
     // Qt side: slider actions become pattern operations; thumb-track
     // positions are coalesced so that a fast drag sends only the newest one.
@@ -161,6 +168,7 @@ private:
     void refreshAfterRead() override;
     void actionEnded() override;
     void aboutToClose() override;
+    void beforeMessage() override;
 
     const screenDescription& description_;
     int minimum_;

@@ -22,6 +22,22 @@ namespace {
 
 constexpr int PROGRAM_CHARACTERS = 3; // what Program reads of a working field
 
+// The middle of the lowest and highest transmit points may fall on a point
+// the radio does not use (F1, F2 and F7 give F4). The screen then tunes at
+// the present point nearest to it, the lower one of two as near: only a
+// radio without any transmit point has nothing to tune.
+int presentNear(const radioStorage& image, int middle) {
+    if (middle < 1 || RF_Frequency::txCode(image, middle) != 0)
+        return middle;
+    for (int distance = 1; distance < 7; ++distance) {
+        for (int index : {middle - distance, middle + distance}) {
+            if (index >= 1 && index <= 7 && RF_Frequency::txCode(image, index) != 0)
+                return index;
+        }
+    }
+    return middle;
+}
+
 } // namespace
 
 void TuningScreen::connectionClosed() {
@@ -51,7 +67,7 @@ tuningPoint TuningScreen::choosePoint(int row) const {
         index = frequency.firstTxPoint(image);
         break;
     case pointRule::MIDDLE_TX:
-        index = frequency.middleTxPoint(image);
+        index = presentNear(image, frequency.middleTxPoint(image));
         break;
     case pointRule::HIGHEST_TX:
         index = frequency.lastTxPoint(image);
@@ -141,6 +157,7 @@ void TuningScreen::prepareRadio() {
 }
 
 void TuningScreen::setupFields() {
+    applyRadioRules();
     refreshPoints();
     bool selected = false;
     for (int row = 0; row < rowCount(); ++row) {
@@ -166,6 +183,10 @@ void TuningScreen::setupFields() {
             c.working->clear();
             c.defaultValue->clear();
             c.frequency->setText(QString::fromUtf8(screenTexts::UNSUPPORTED.data()));
+            // A disabled row keeps no thumb of a radio read before.
+            c.spinner->setPosition(minimum_);
+            c.slider->setValue(minimum_);
+            lastValue_[row] = minimum_;
         }
         c.slider->setEnabled(p.present);
         c.working->setEnabled(p.present);
@@ -187,8 +208,12 @@ void TuningScreen::setupFields() {
 // ---- Tuning ---------------------------------------------------------------------
 
 void TuningScreen::onSlider(int row, sliderCode code) {
-    if (code == sliderCode::OTHER || !openConnection())
+    if (code == sliderCode::OTHER)
         return;
+    if (!openConnection()) {
+        restoreRow(row);
+        return;
+    }
     selectedRow_ = row;
     const int value = rows_[row].slider->sliderPosition();
     currentValue_ = value;
@@ -200,8 +225,10 @@ void TuningScreen::onSlider(int row, sliderCode code) {
             keyed_ = false;
         }
         if (!pointPrepared_[row]) {
-            if (!checkSerial())
+            if (!checkSerial()) {
+                restoreRow(row);
                 return;
+            }
             if (!transmit || !keyed_)
                 preparePoint(radio(), row);
             // The channel is now this row's: another row's drag must set its own again.
@@ -213,6 +240,7 @@ void TuningScreen::onSlider(int row, sliderCode code) {
     } catch (const Exception&) {
         showCommunicationError();
         closeConnection();
+        restoreRow(row);
         return;
     }
     rows_[row].spinner->setPosition(value);
@@ -242,8 +270,10 @@ void TuningScreen::onValueEntered(int row) {
 }
 
 void TuningScreen::onValueChosen(int row, bool fromSpinner) {
-    if (!openConnection())
+    if (!openConnection()) {
+        restoreRow(row);
         return;
+    }
     selectedRow_ = row;
     rowControls& c = rows_[row];
     if (!fromSpinner)
@@ -251,28 +281,47 @@ void TuningScreen::onValueChosen(int row, bool fromSpinner) {
     const int value = c.spinner->position();
     currentValue_ = value;
     const bool transmit = description_.transmit();
+    bool taken = false;
     try {
         if (transmit && keyed_ && keyedRow_ != row && !description_.keyedAcrossRows) {
             radio().dekey();
             setStatus(QString::fromUtf8(screenTexts::DEKEYED.data()));
             keyed_ = false;
         }
-        if (!checkSerial())
-            return;
-        if (!transmit) {
-            preparePoint(radio(), row);
-            liveWrite(radio(), value);
-        } else if (keyed_) {
-            liveWrite(radio(), value);
-        } else {
-            preparePoint(radio(), row);
+        if (checkSerial()) {
+            if (!transmit) {
+                preparePoint(radio(), row);
+                liveWrite(radio(), value);
+            } else if (keyed_) {
+                liveWrite(radio(), value);
+            } else {
+                preparePoint(radio(), row);
+            }
+            taken = true;
         }
     } catch (const Exception&) {
         showCommunicationError();
     }
-    if (fromSpinner)
-        c.slider->setValue(value);
     closeConnection();
+    if (!taken) {
+        restoreRow(row);
+        return;
+    }
+    c.slider->setValue(value);
+    lastValue_[row] = value;
+}
+
+void TuningScreen::restoreRow(int row) {
+    // A dropped or failed action leaves the row as the last action the radio
+    // took left it: field, spinner and slider agree, and key-up writes what
+    // they show.
+    rowControls& c = rows_[row];
+    const int value = lastValue_[row];
+    c.slider->setValue(value);
+    c.spinner->setPosition(value);
+    c.working->setText(QString::number(value));
+    if (row == selectedRow_)
+        currentValue_ = value;
 }
 
 void TuningScreen::showFoundValue(int row, int value) {
@@ -324,7 +373,7 @@ bool TuningScreen::validateValue(int value, bool fieldEmpty) {
 bool TuningScreen::programRows(EnhancedSBEP& radio) {
     std::array<int, MAX_ROWS> values{};
     for (int row = 0; row < rowCount(); ++row) {
-        const QString text = rows_[row].working->text().left(PROGRAM_CHARACTERS);
+        const QString text = rows_[row].working->leftText().left(PROGRAM_CHARACTERS);
         const int value = TVeltraEditBox::convert(text);
         values[row] = value;
         if (!points_[row].present) {

@@ -73,13 +73,10 @@ void TAutoSquelchWindow::autoTunePoint(int row) {
             return;
         }
         preparePoint(radio(), row);
-        // A refusal clears the support flag; it speaks of the automatic
-        // tuning only, not of the squelch values the radio was read with.
-        const bool supported = image().isSupported(FLAG_AUTO_SQUELCH);
-        value = data.autoTune(image(), radio());
-        const bool refused = !image().isSupported(FLAG_AUTO_SQUELCH);
-        if (supported)
-            image().setSupported(FLAG_AUTO_SQUELCH);
+        // A refusal speaks of the automatic tuning only, not of the squelch
+        // values the radio was read with.
+        const bool refused =
+            refusedKeepingFlag(image(), FLAG_AUTO_SQUELCH, [&] { value = data.autoTune(image(), radio()); });
         outcome = judgeAutoTune(refused, value, minimum(), maximum());
         if (outcome == autoTuneOutcome::TUNED)
             showFoundValue(row, static_cast<int>(value));

@@ -19,3 +19,17 @@ constexpr autoTuneOutcome judgeAutoTune(bool refused, std::uint32_t value, int m
         return autoTuneOutcome::NOT_POSSIBLE;
     return autoTuneOutcome::TUNED;
 }
+
+// Runs a request whose refusal (0x86) clears `flag` in the image, and sets
+// the flag again if it was set: the refusal speaks of the value tried, not of
+// the procedure the radio was read with, which would otherwise drop out of
+// the menus, Program All and the report. True when the radio refused.
+template <class Image, class Flag, class Request>
+bool refusedKeepingFlag(Image& image, Flag flag, Request&& request) {
+    const bool supported = image.isSupported(flag);
+    request();
+    const bool refused = !image.isSupported(flag);
+    if (supported)
+        image.setSupported(flag);
+    return refused;
+}

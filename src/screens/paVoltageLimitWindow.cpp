@@ -168,12 +168,19 @@ void TPAVoltageLimitWindow::tunePoints() {
             softpotBase::setChannelPair(radio(), txCode, RF_Frequency::rxCode(image(), n));
             statusLine_->setText(QString::asprintf(screenTexts::POINT_TUNED, frequencyMHz(txCode)));
             radio().keyUp();
-            const std::uint32_t value = data.autoTune(image(), radio());
+            std::uint32_t value = 0;
+            // A refusal at a point speaks of that point's tuning: the limits
+            // the radio was read with stay in the image.
+            const bool refused = refusedKeepingFlag(image(), FLAG_PA_VOLTAGE_LIMIT,
+                                                    [&] { value = data.autoTune(image(), radio()); });
             radio().dekey();
-            // A refusal here leaves 0 as well: the point could not be tuned.
-            if (judgeAutoTune(false, value, MINIMUM, MAXIMUM) != autoTuneOutcome::TUNED) {
+            const autoTuneOutcome outcome = judgeAutoTune(refused, value, MINIMUM, MAXIMUM);
+            if (outcome != autoTuneOutcome::TUNED) {
                 // The message comes up over the wait dialog, which closes after it.
-                report(n == 1 ? screenTexts::TUNING_NOT_POSSIBLE_F1 : screenTexts::TUNING_NOT_POSSIBLE);
+                if (outcome == autoTuneOutcome::REFUSED)
+                    report(UNSUPPORTED_MESSAGE);
+                else
+                    report(n == 1 ? screenTexts::TUNING_NOT_POSSIBLE_F1 : screenTexts::TUNING_NOT_POSSIBLE);
                 wait.close();
                 statusLine_->setText(QString::asprintf(POINT_FAILED, n));
                 return;

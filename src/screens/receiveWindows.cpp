@@ -27,9 +27,12 @@ bool inGroupsAToD(const radioStorage& s) {
 
 TFrontEndFilterWindow::TFrontEndFilterWindow(const ScreenContext& context, QWidget* parent)
     : TuningScreen(context, FRONT_END_FILTER_SCREEN, parent) {
-    // Decided once, when the screen is built.
+    // The test mode the opening enters: decided once, when the screen is built.
+    rssiDacMode_ = radiomodel().isModelGroupI(image());
+}
+
+void TFrontEndFilterWindow::readRadioRules() {
     if (radiomodel().isModelGroupI(image())) {
-        rssiDacMode_ = true;
         setMaximum(255);
         setNoteText(QStringLiteral("Note : Valid Softpot values will range from 255-0"));
     } else if (image().getRadioType() == MOBILE_RADIO) {
@@ -74,7 +77,7 @@ void TFrontEndFilterWindow::buildExtras() {
     rssiDacField_ = new QLineEdit(this);
     rssiDacField_->setGeometry(scaled(410, 240, 40, 20));
     rssiDacField_->setReadOnly(true);
-    rssiDacField_->setEnabled(false);
+    rssiDacField_->setFocusPolicy(Qt::NoFocus);
 }
 
 void TFrontEndFilterWindow::setupExtras() {

@@ -22,6 +22,7 @@ protected:
     bool programPoint(EnhancedSBEP& radio, int row, int value) override;
     void buildExtras() override;
     void setupExtras() override;
+    void readRadioRules() override;
 
 private:
     rxFEBPData data;

@@ -55,11 +55,11 @@ void TTransmitPowerWindow::showRefusal(const char* format, int point) {
 }
 
 TTransmitHighPowerWindow::TTransmitHighPowerWindow(const ScreenContext& context, QWidget* parent)
-    : TTransmitPowerWindow(context, TX_HIGH_POWER_SCREEN, parent, POWER_HIGH) {
+    : TTransmitPowerWindow(context, TX_HIGH_POWER_SCREEN, parent, POWER_HIGH) {}
+
+void TTransmitHighPowerWindow::readRadioRules() {
     const radiomodel model;
     groupG_ = model.isModelGroupG(image());
-    // Fixed for the life of the screen, also when the mismatch prompt reads
-    // another radio.
     if (model.isModelGroupE(image()) || model.isModelGroupF(image()) || model.isModelGroupJ(image()))
         setMaximum(HIGH_POWER_MAX_WIDE);
 }

@@ -32,9 +32,10 @@ public:
 
 protected:
     bool programPoint(EnhancedSBEP& radio, int row, int value) override;
+    void readRadioRules() override;
 
 private:
-    bool groupG_;
+    bool groupG_ = false;
 };
 
 class TTransmitLowPowerWindow final : public TTransmitPowerWindow {

@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QFont>
+#include <QTimer>
 
 namespace {
 
@@ -114,8 +115,15 @@ int TVeltraApp::start() {
         window.reset();
         return EXIT_COM_INI_MISSING;
     }
-    if (options.loadOnStart)
-        client->loadStartupArchive(options.startupText);
+    if (options.loadOnStart) {
+        // Once the event loop runs, that is once the main window is shown:
+        // the loaded note (or the failure) then stands over the window, and
+        // still comes before the technician can act.
+        QTimer::singleShot(0, window.get(), [this, client] {
+            client->loadStartupArchive(options.startupText);
+            window->updateCommands();
+        });
+    }
     window->updateCommands();
     return 0;
 }

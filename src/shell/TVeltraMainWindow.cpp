@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
@@ -92,6 +93,22 @@ TVeltraMainWindow::~TVeltraMainWindow() {
     qApp->removeEventFilter(this);
 }
 
+namespace {
+
+// Menus whose disabled items can be highlighted: their hint then shows, and
+// F1 opens their help. Choosing such an item still does nothing.
+class menuStyle final : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override {
+        if (hint == SH_Menu_AllowActiveAndDisabled)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+
+} // namespace
+
 void TVeltraMainWindow::buildMenus() {
     for (const auto& m : menuBarTable()) {
         auto* top = menuBar()->addMenu(QString::fromUtf8(m.text));
@@ -131,8 +148,21 @@ void TVeltraMainWindow::buildMenus() {
         }
         }
     }
+    auto* style = new menuStyle;
+    style->setParent(this);
     for (auto& [id, m] : menus) {
+        m->setStyle(style);
         connect(m, &QMenu::hovered, this, [this](QAction* a) { showHint(a->data().toInt()); });
+    }
+    // The hint is also the item's status tip: a highlighted item sends its
+    // tip to the main window's status bar, and an empty one would wipe the hint.
+    for (auto& [id, a] : actions) {
+        if (const auto hint = hintFor(id))
+            a->setStatusTip(qs(*hint));
+    }
+    for (auto& [id, m] : menus) {
+        if (const auto hint = hintFor(id); hint && id > 0)
+            m->menuAction()->setStatusTip(qs(*hint));
     }
 }
 
@@ -151,10 +181,7 @@ void TVeltraMainWindow::buildToolBar() {
         }
         QAction* a = actions.at(b.id);
         a->setIcon(QIcon(QString::fromLatin1(b.icon)));
-        // The hint appears when the mouse enters the button.
-        if (const auto hint = hintFor(b.id))
-            a->setStatusTip(qs(*hint));
-        tools->addAction(a);
+        tools->addAction(a); // its status tip, the hint, shows when the mouse enters it
     }
 }
 

@@ -99,6 +99,8 @@ std::optional<std::string> qtFileDialogs::saveFileName(const fileDialogRequest& 
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(QString::fromStdString(r.defaultExtension));
+    if (!r.suggestedName.empty())
+        dialog.selectFile(QString::fromStdString(r.suggestedName));
     // QFileDialog asks before it overwrites (the confirmation is on by default).
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;

@@ -16,6 +16,8 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QShortcut>
+#include <QTest>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -175,6 +177,8 @@ TEST_P(PrinterCommand, WithoutPrinterTheReportCanBeKeptAsPdf) {
     EXPECT_EQ(presenter.shown[2].message.text, "The softpot report has been saved as " + pdf.string());
     EXPECT_EQ(readFile(pdf).substr(0, 5), "%PDF-");
     EXPECT_EQ(platform->previews, 0);
+    ASSERT_EQ(presenter.fileRequests.size(), 1u);
+    EXPECT_EQ(presenter.fileRequests[0].suggestedName, "display.pdf");
 }
 
 INSTANTIATE_TEST_SUITE_P(Print, PrinterCommand, testing::ValuesIn(commandCases, commandCases + 2),
@@ -219,6 +223,16 @@ TEST_F(ReportPrinting, PageRangeChosenInTheDialogIsPrinted) {
     EXPECT_EQ(pdfPageCount(readFile(printedFile())), 1);
 }
 
+namespace {
+
+// The tool bar button of a preview command, to click as the technician does.
+QWidget* toolButton(TApxPreviewWin& preview, TApxPreviewWin::Command command) {
+    auto* bar = preview.findChild<QToolBar*>();
+    return bar ? bar->widgetForAction(preview.action(command)) : nullptr;
+}
+
+} // namespace
+
 TEST_F(ReportPrinting, PreviewPagesAndPrintFromThePreview) {
     QMainWindow mainWindow;
     mainWindow.setWindowTitle(QStringLiteral("Veltra"));
@@ -234,7 +248,7 @@ TEST_F(ReportPrinting, PreviewPagesAndPrintFromThePreview) {
         preview.showMaximized();
         QApplication::processEvents();
         const int pages = preview.pageCount();
-        ASSERT_GE(pages, 3);
+        ASSERT_GE(pages, 2);
         EXPECT_EQ(preview.pageText(), QStringLiteral("Page 1"));
         auto* previous = preview.action(TApxPreviewWin::CM_PREVPAGE);
         auto* next = preview.action(TApxPreviewWin::CM_NEXTPAGE);
@@ -243,19 +257,43 @@ TEST_F(ReportPrinting, PreviewPagesAndPrintFromThePreview) {
         EXPECT_TRUE(preview.action(TApxPreviewWin::CM_TWOPAGE)->isEnabled());
         preview.grab().save(QString::fromStdString((screenshotDirectory() / "print-preview.png").string()));
 
-        next->trigger();
+        const auto click = [&](TApxPreviewWin::Command command) {
+            QTest::mouseClick(toolButton(preview, command), Qt::LeftButton);
+        };
+        click(TApxPreviewWin::CM_NEXTPAGE);
         EXPECT_EQ(preview.pageText(), QStringLiteral("Page 2"));
         EXPECT_TRUE(previous->isEnabled());
-        preview.action(TApxPreviewWin::CM_TWOPAGE)->trigger();
+        click(TApxPreviewWin::CM_TWOPAGE);
         QApplication::processEvents();
-        EXPECT_EQ(preview.pageText(), QStringLiteral("Page 2 - 3"));
+        EXPECT_EQ(preview.pageText(), QStringLiteral("Page 1 - 2")) << "pages 1 and 2 side by side";
+        EXPECT_EQ(preview.firstShownPage(), 1);
+        EXPECT_EQ(preview.lastShownPage(), 2);
+        // A window as wide as a desktop's, for the picture of the two pages.
+        preview.showNormal();
+        preview.resize(1600, 1000);
+        QApplication::processEvents();
         preview.grab().save(
             QString::fromStdString((screenshotDirectory() / "print-preview-two-pages.png").string()));
+        if (pages >= 3) {
+            click(TApxPreviewWin::CM_NEXTPAGE);
+            EXPECT_EQ(preview.pageText(),
+                      pages >= 4 ? QStringLiteral("Page 3 - 4") : QStringLiteral("Page 3"));
+        }
         for (int i = 0; i < pages; ++i)
             next->trigger();
         EXPECT_FALSE(next->isEnabled());
-        EXPECT_EQ(preview.firstShownPage() + (pages % 2 == 1 ? 1 : 0), pages)
+        EXPECT_EQ(preview.firstShownPage(), pages % 2 == 1 ? pages : pages - 1)
             << preview.pageText().toStdString();
+
+        // Zoom in and out from the fit, and back to the fit.
+        const double fit = preview.zoomFactor();
+        click(TApxPreviewWin::CM_ZOOM_IN);
+        EXPECT_GT(preview.zoomFactor(), fit);
+        click(TApxPreviewWin::CM_ZOOM_OUT);
+        click(TApxPreviewWin::CM_ZOOM_OUT);
+        EXPECT_LT(preview.zoomFactor(), fit);
+        click(TApxPreviewWin::CM_ZOOM_FIT);
+        EXPECT_DOUBLE_EQ(preview.zoomFactor(), fit);
         preview.action(TApxPreviewWin::CM_ONEPAGE)->trigger();
         EXPECT_EQ(preview.pageText(), QStringLiteral("Page %1").arg(preview.firstShownPage()));
 
@@ -376,6 +414,17 @@ TEST_P(Paging, CountsWholeLinesAndThePartialLastPage) {
     const reportPageLayout layout(text, device, QSizeF(800, h * GetParam().pageLines));
     EXPECT_EQ(layout.linesPerPage(), GetParam().perPage);
     EXPECT_EQ(layout.pageCount(), GetParam().pages);
+}
+
+// Blank lines at the end of the report make no page of their own (on Letter
+// paper a portable radio's report gave an empty last sheet).
+TEST(PagingBlankEnd, TrailingBlankLinesMakeNoPage) {
+    application();
+    QImage device(QSize(800, 800), QImage::Format_RGB32);
+    const double h = reportPageLayout(QString(), device).lineHeight();
+    const QString text = QStringLiteral("a\nb\nc\n\n \n\t\n\n");
+    const reportPageLayout layout(text, device, QSizeF(800, h * 3.5));
+    EXPECT_EQ(layout.pageCount(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Print, Paging,

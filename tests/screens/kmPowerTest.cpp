@@ -107,7 +107,8 @@ TEST(kmPower, ProgramComputesKAndMWithTheScalesOfTheRadio) {
         type(*screen, 2, c.power1, c.power2);
         screen->programButton()->click();
         const std::string store = "store 17 " + std::to_string(c.k * 256 + c.m) + " (2 bytes)";
-        EXPECT_THAT(h.takeRequests(), ElementsAre("serial", pair(h, 1), store, pair(h, 2), store));
+        EXPECT_THAT(h.takeRequests(), ElementsAre("serial", pair(h, 1), store, pair(h, 2), store, pair(h, 1)))
+            << "back to the point of the field chosen";
         EXPECT_EQ(h.image.getSoftpot(ROW_MOBILE_KM, 0), c.k);
         EXPECT_EQ(h.image.getSoftpot(ROW_MOBILE_KM, 1), c.m);
         EXPECT_EQ(h.radio.storedValue(17, 2), static_cast<std::uint32_t>(c.k * 256 + c.m));

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -119,6 +120,25 @@ TEST(paVoltageLimit, ARadioThatRefusesIsToldSoBeforeAnyQuestionAndNeverKeyed) {
     EXPECT_THAT(h.takeRequests(), ElementsAre("serial", "autotune 6"));
     EXPECT_FALSE(h.image.isSupported(FLAG_PA_VOLTAGE_LIMIT));
     EXPECT_EQ(text(screen->valueField(0)), "92");
+}
+
+// A refusal at one point of the keyed run speaks of that point: the limits
+// the radio was read with stay in the image (menus, Program All, report).
+TEST(paVoltageLimit, ARefusalDuringTheRunEndsItAndKeepsTheProcedure) {
+    harness h(tuningMobile());
+    auto screen = h.open<TPAVoltageLimitWindow>();
+    h.takeRequests();
+    // The probe and F1 pass; F2 is refused.
+    h.radio.injectFault(sim::faultRule::parse("unsupported:types=6,after=2"));
+
+    QTest::mouseClick(screen->autoTuneButton(), Qt::LeftButton);
+
+    EXPECT_EQ(h.presenter.texts().back(), "PA Voltage Limit Auto Tuning Unsupported!!");
+    EXPECT_TRUE(h.image.isSupported(FLAG_PA_VOLTAGE_LIMIT));
+    EXPECT_EQ(h.image.getSoftpot(ROW_PA_VOLTAGE_LIMIT, 0), 41);
+    EXPECT_EQ(h.image.getSoftpot(ROW_PA_VOLTAGE_LIMIT, 1), static_cast<int>(OLD[1]));
+    EXPECT_EQ(text(screen->statusLine()), "Error in tuning Softpot 2");
+    EXPECT_FALSE(h.radio.keyed());
 }
 
 TEST(paVoltageLimit, CancellingTheQuestionChangesNothing) {

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -459,6 +460,29 @@ TEST(signalling, EachScreenTunesAtItsOwnPoint) {
                   std::string("Radio is currently keyed up at ") + c.frequency + "MHz");
         screen->programButton()->click();
         EXPECT_THAT(h.takeRequests(), IsSupersetOf({"dekey", c.channel}));
+        screen.reset();
+        h.takeRequests();
+    }
+}
+
+// The middle of F1 and F7 is F4; a radio without F3 to F6 has no F4, yet it
+// has transmit points: the screen tunes at the present point nearest the
+// middle, F2 (of two as near, the lower one).
+TEST(signalling, AnAbsentMiddlePointGivesWayToThePresentPointNearestIt) {
+    harness h(withTxPoints(portable(), {2400, 3800, 0, 0, 0, 0, 5000}));
+    for (const bool mpt : {false, true}) {
+        SCOPED_TRACE(mpt ? "MPT1327" : "VYS1200");
+        std::unique_ptr<TuningScreen> screen;
+        if (mpt)
+            screen = h.open<TMPT1200Window>();
+        else
+            screen = h.open<TVYS1200Window>();
+        EXPECT_EQ(screen->selectedPoint(), 2);
+        EXPECT_EQ(text(screen->frequencyField(0)), "155.000000");
+        EXPECT_TRUE(screen->slider(0)->isEnabled());
+        EXPECT_EQ(h.takeRequests().back().rfind("pair 3800 ", 0), 0u);
+        QTest::mouseClick(screen->pttButton(), Qt::LeftButton);
+        EXPECT_EQ(text(screen->statusLine()), "Radio is currently keyed up at 155.000000MHz");
         screen.reset();
         h.takeRequests();
     }

@@ -5,6 +5,7 @@
 #include "screens/tuningScreens.h"
 
 #include <QDir>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
 
@@ -49,6 +50,21 @@ TEST(screenshots, SevenPointAndOnePointScreens) {
         auto screen = h.open<TFrontEndFilterWindow>();
         save(*screen, "front-end-filter-rssi-dac.png");
     }
+}
+
+// The frequency and default fields close up: read-only, in the normal text colour.
+TEST(screenshots, ReadableFrequencyAndDefaultFields) {
+    harness h(withTxPoints(sim::radioProfile::builtIn("portable"), {5, 1200, 0, 3800, 5000, 0, 7595}));
+    auto screen = h.open<TTransmitLowPowerWindow>();
+    screen->show();
+    QApplication::processEvents();
+    const QRect fields(screen->frequencyField(0)->pos() - QPoint(6, 6),
+                       screen->defaultField(3)->geometry().bottomRight() + QPoint(6, 6));
+    const QPixmap picture = screen->grab(fields);
+    ASSERT_FALSE(picture.isNull());
+    const QString directory = QStringLiteral(VELTRA_BINARY_DIR "/screenshots");
+    QDir().mkpath(directory);
+    EXPECT_TRUE(picture.save(directory + "/readable-frequency-and-default-fields.png"));
 }
 
 TEST(screenshots, PABiasScreen) {

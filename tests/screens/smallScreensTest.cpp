@@ -13,6 +13,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -86,7 +87,8 @@ TEST(batteryThreshold, TheReadingIsAcceptedWithinSixteenOfTheExpectedValue) {
     }
 }
 
-// A radio that refuses the read measured nothing: its 0 is not stored.
+// A radio that refuses the read measured nothing: its 0 is not stored, the
+// refusal has its own message, and the threshold stays in the image.
 TEST(batteryThreshold, ARefusedReadWritesNothing) {
     sim::radioProfile p = sim::radioProfile::builtIn("mobile");
     p.unsupportedTypes.insert(10);
@@ -95,10 +97,11 @@ TEST(batteryThreshold, ARefusedReadWritesNothing) {
     h.image.setSupported(FLAG_BATTERY);
     auto screen = h.open<TBatteryVoltageWindow>();
     h.takeRequests();
-    screen->programButton()->click();
+    QTest::mouseClick(screen->programButton(), Qt::LeftButton);
     EXPECT_THAT(h.takeRequests(), ElementsAre("read 10"));
-    EXPECT_THAT(h.presenter.texts(), ElementsAre("Radio Communication Error!!"));
+    EXPECT_THAT(h.presenter.texts(), ElementsAre("Battery Threshold Reading Unsupported!!"));
     EXPECT_EQ(h.image.getSoftpot(ROW_BATTERY, 1), 10);
+    EXPECT_TRUE(h.image.isSupported(FLAG_BATTERY));
 }
 
 // ---- RSSI -------------------------------------------------------------------------
@@ -131,7 +134,7 @@ TEST(rssi, PointsTestModeAndChannelByModelGroup) {
         EXPECT_EQ(screen->pointCount(), c.points);
         const int code = h.profile.rxPoints[static_cast<std::size_t>(c.rxPoint - 1)];
         EXPECT_THAT(h.takeRequests(), ElementsAre("serial", c.testMode, "channel " + std::to_string(code)));
-        EXPECT_EQ(screen->updateButton(3) != nullptr, c.points == 3);
+        EXPECT_EQ(!screen->updateButton(3)->isHidden(), c.points == 3);
         EXPECT_EQ(text(screen->statusLine()),
                   QString::asprintf("Frequency tuning point is currently %f MHz",
                                     (h.profile.frequencyBase * 25 + code * 5) * 0.001)

@@ -387,7 +387,8 @@ TEST(tuningPatternEdges, ComPortInUseRefusesTheScreenAndEveryAction) {
     auto refused = h.open<TRefOscWarpWindow>();
     EXPECT_EQ(h.state.openScreenId, 0);
     ASSERT_EQ(h.presenter.shown.size(), 1u);
-    EXPECT_EQ(h.presenter.shown[0].message.text, "COM Port is currently in use by another application");
+    EXPECT_THAT(h.presenter.shown[0].message.text,
+                ::testing::StartsWith("COM Port is currently in use by another application\n"));
     EXPECT_EQ(h.presenter.shown[0].message.caption, " WARNING");
     EXPECT_EQ(h.presenter.shown[0].message.icon, MessageIcon::Information);
     refused.reset();
@@ -403,7 +404,8 @@ TEST(tuningPatternEdges, ComPortInUseRefusesTheScreenAndEveryAction) {
     screen->programButton()->click();
     EXPECT_EQ(h.presenter.shown.size(), 3u);
     for (const auto& shown : h.presenter.shown)
-        EXPECT_EQ(shown.message.text, "COM Port is currently in use by another application");
+        EXPECT_THAT(shown.message.text,
+                    ::testing::StartsWith("COM Port is currently in use by another application"));
     EXPECT_THAT(h.takeRequests(), IsEmpty());
     EXPECT_FALSE(screen->isKeyed());
 }

@@ -11,6 +11,9 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QStatusBar>
+#include <QTest>
+
+#include <set>
 
 using namespace shelltest;
 
@@ -178,6 +181,42 @@ TEST_F(screenRulesTest, MenuHintsReplaceTheStatusTextWhileAMenuIsOpen) {
     emit tx->hovered(window()->menu(CM_PA_BIAS_MENU)->menuAction());
     EXPECT_EQ(window()->statusBarText(), "Option for PA Bias High/Low Voltage");
     emit file->aboutToHide();
+    EXPECT_EQ(window()->statusBarText(), "No archive file or radio is currently loaded or connected");
+}
+
+// Every item highlighted with the keyboard or the mouse shows its hint, the
+// disabled ones too (Save Archive File before anything is read), and F1 on a
+// highlighted disabled item opens its help.
+TEST_F(screenRulesTest, EveryHighlightedItemShowsItsHintAndF1OpensItsHelp) {
+    window()->show();
+    QApplication::setActiveWindow(window());
+    QMenu* file = window()->menu(MENU_FILE);
+    file->popup(window()->mapToGlobal(QPoint(10, 20)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
+    ASSERT_FALSE(window()->action(CM_SAVE_ARCHIVE)->isEnabled());
+    std::set<int> seen;
+    for (int step = 0; step < file->actions().size(); ++step) {
+        QTest::keyClick(file, Qt::Key_Down);
+        const QAction* active = file->activeAction();
+        ASSERT_NE(active, nullptr);
+        const int id = active->data().toInt();
+        if (!seen.insert(id).second)
+            break;
+        SCOPED_TRACE(id);
+        EXPECT_EQ(window()->statusBarText().toStdString(), hintFor(id).value_or(""));
+    }
+    EXPECT_TRUE(seen.count(CM_SAVE_ARCHIVE)) << "a disabled item can be highlighted";
+    EXPECT_TRUE(seen.count(CM_PRINT_PREVIEW));
+
+    QAction* save = window()->action(CM_SAVE_ARCHIVE);
+    QTest::mouseMove(file, file->actionGeometry(save).center());
+    QTest::mouseMove(file, file->actionGeometry(save).center() + QPoint(1, 0));
+    EXPECT_EQ(file->activeAction(), save);
+    EXPECT_EQ(window()->statusBarText(), "Saves softpot archive files.");
+    QTest::keyClick(file, Qt::Key_F1);
+    EXPECT_FALSE(file->isVisible());
+    ASSERT_NE(client()->helpViewer(), nullptr);
+    EXPECT_EQ(client()->helpViewer()->context(), CM_SAVE_ARCHIVE);
     EXPECT_EQ(window()->statusBarText(), "No archive file or radio is currently loaded or connected");
 }
 

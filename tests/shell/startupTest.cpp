@@ -106,8 +106,11 @@ TEST_F(startupTest, ArchiveNamedOnTheCommandLineIsLoadedBeforeTheUserActs) {
     // Arguments are joined with one blank, so a path with a blank works unquoted.
     auto options = parseVeltraArguments({QString::fromStdString((dir / "start").string()), "up.sfp"});
     ASSERT_TRUE(options.loadOnStart);
+    bool windowUpAtNote = false;
+    ui.onMessage = [&](const UserMessage&) { windowUpAtNote = app && window() && window()->isVisible(); };
     ASSERT_EQ(startApp(options), 0);
     EXPECT_TRUE(shown("Tuning data has been loaded."));
+    EXPECT_TRUE(windowUpAtNote) << "the note stands over the main window";
     EXPECT_TRUE(app->state().archiveLoaded);
     EXPECT_EQ(window()->statusFieldText(),
               QString::fromStdString(statusFor("7788990011", client()->image().getModelNumber())));

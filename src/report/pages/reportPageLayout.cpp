@@ -35,8 +35,9 @@ reportPageLayout::reportPageLayout(const QString& text, const QPaintDevice& devi
 reportPageLayout::reportPageLayout(const QString& text, const QPaintDevice& device, QSizeF printable)
     : reportFont(makeFont()) {
     lines = text.split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.back().isEmpty())
-        lines.removeLast(); // the line end of the last line opens no new line
+    // Blank lines at the end print nothing: they must not make a sheet of their own.
+    while (!lines.isEmpty() && lines.back().trimmed().isEmpty())
+        lines.removeLast();
 
     const QFontMetricsF metrics(reportFont, &device);
     height = metrics.height() + std::max(0.0, metrics.leading());

@@ -167,6 +167,7 @@ void reportPrinting::savePdf(const std::string& report) {
     request.filterName = "PDF files (*.pdf)";
     request.pattern = "*.pdf";
     request.defaultExtension = "pdf";
+    request.suggestedName = printMessages::PDF_SUGGESTED_NAME;
     const auto path = services.files.saveFileName(request);
     if (!path)
         return;
