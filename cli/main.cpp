@@ -23,6 +23,7 @@ int readCommand(std::span<const std::string> args);
 int programCommand(std::span<const std::string> args);
 int reportCommand(std::span<const std::string> args);
 int verifyCommand(std::span<const std::string> args);
+int diffCommand(std::span<const std::string> args);
 
 namespace {
 
@@ -37,6 +38,7 @@ const cliCommand COMMANDS[] = {
     {"read", "read a radio's identity and softpots, optionally save them as an archive", readCommand},
     {"program", "write the softpots of an archive into the radio it was saved from", programCommand},
     {"verify", "read the radio and compare it with an archive; nothing is written", verifyCommand},
+    {"diff", "compare two archives: identity, then every softpot value that differs", diffCommand},
     {"report", "write the softpot report of an archive (display.txt), optionally as PDF", reportCommand},
     {"simulate", "run the simulated radio on a pseudo-terminal (as veltra-radiosim)", simulateCommand},
     {"bbo-cfg", "decode bbo.cfg into its plain form, or encode a plain form into bbo.cfg", bboCfgCommand},

@@ -1,4 +1,5 @@
-// veltra-cli read [--port N | --device PATH] [--save FILE.sfp]: Read Radio.
+// veltra-cli read [--port N | --device PATH] [--save FILE.sfp] [--no-backup]:
+// Read Radio, and the automatic backup of what was read.
 #include "archiveView.h"
 #include "cliConnection.h"
 #include "cliSupport.h"
@@ -6,7 +7,10 @@
 
 #include "operations/archiveMessages.h"
 #include "operations/fileModule.h"
+#include "operations/radioBackup.h"
 #include "operations/radioCommands.h"
+
+#include "link/ProgramDirectory.h"
 
 #include <filesystem>
 #include <iostream>
@@ -15,20 +19,25 @@
 namespace {
 
 const char* const HELP_HEAD =
-    "Usage: veltra-cli read [--port N | --device PATH] [--trace FILE] [--save FILE.sfp]\n"
+    "Usage: veltra-cli read [--port N | --device PATH] [--trace FILE] [--save FILE.sfp] [--no-backup]\n"
     "\n"
     "Reads the radio on the line as Read Radio does: identity, frequency points and\n"
     "every softpot it supports. Shows the progress (a bar on a terminal, one\n"
     "\"NN% Complete\" line otherwise), then the identity and the outcome.\n"
+    "Every complete read is also kept as an archive in\n"
+    "$XDG_DATA_HOME/veltra/backups/SERIAL/ (~/.local/share/veltra/backups/SERIAL/),\n"
+    "named by the date and time; backups are never replaced or deleted.\n"
     "\n"
     "Options:\n";
 const char* const HELP_TAIL = "  --save FILE    save what was read as a softpot archive (replacing FILE)\n"
+                              "  --no-backup    keep no automatic backup of this read\n"
                               "  --help         this text\n"
                               "\n";
 
 std::vector<optionSpec> options() {
     std::vector<optionSpec> specs(std::begin(CONNECTION_OPTIONS), std::end(CONNECTION_OPTIONS));
     specs.push_back({"--save", true});
+    specs.push_back({"--no-backup", false});
     return specs;
 }
 
@@ -81,8 +90,16 @@ int readCommand(std::span<const std::string> args) {
         return EXIT_FAILED;
     }
 
+    fileModule files;
+    if (!parsed.has("--no-backup")) {
+        // A backup that fails is a note: the read itself succeeded.
+        const backupResult backup = writeBackup(files, image, backupDirectory());
+        if (backup.written)
+            std::cout << "Backup saved as " << backup.path.string() << "\n";
+        else
+            console.show(backupFailedMessage(backup));
+    }
     if (save) {
-        fileModule files;
         std::error_code reason;
         if (!files.write(*save, image, reason)) {
             std::cerr << archiveMessages::SAVE_FAILED.caption << ": " << archiveMessages::SAVE_FAILED.text

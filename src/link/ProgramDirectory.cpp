@@ -113,6 +113,10 @@ std::string cacheDirectory() {
     return ensureDirectory(xdgBase("XDG_CACHE_HOME", ".cache") / APP_NAME);
 }
 
+std::string backupDirectory() {
+    return ensureDirectory(xdgBase("XDG_DATA_HOME", ".local/share") / APP_NAME / "backups");
+}
+
 fs::path writableWorkingFile(const fs::path& name) {
     if (name.is_absolute() || writable(".")) {
         return name;

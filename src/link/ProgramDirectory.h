@@ -6,7 +6,8 @@
 // - the configuration directory (com.ini, serialports.ini, Veltra.ini): the
 //   program directory while the user can write there, else
 //   $XDG_CONFIG_HOME/veltra (~/.config/veltra);
-// - the manual: <prefix>/share/doc/veltra.
+// - the manual: <prefix>/share/doc/veltra;
+// - the automatic backups: $XDG_DATA_HOME/veltra/backups.
 #pragma once
 
 #include <filesystem>
@@ -25,6 +26,10 @@ bool programDirectoryWritable();
 std::string configDirectory();
 // $XDG_CACHE_HOME/veltra (~/.cache/veltra), created when missing.
 std::string cacheDirectory();
+// $XDG_DATA_HOME/veltra/backups (~/.local/share/veltra/backups): the archives
+// every read keeps, one folder per serial number. Created when missing. It is
+// user data, not configuration, so it never lies beside the program.
+std::string backupDirectory();
 
 // A relative file name the program writes into the current directory
 // (display.txt): kept while the current directory is writable, else placed in

@@ -89,12 +89,22 @@ fileModule::fileModule(keySource keys) : keys(keys ? std::move(keys) : keySource
 
 bool fileModule::write(const std::filesystem::path& path, const radioStorage& image,
                        std::error_code& reason) {
+    return store(path, image, reason, replaceFile);
+}
+
+bool fileModule::create(const std::filesystem::path& path, const radioStorage& image,
+                        std::error_code& reason) {
+    return store(path, image, reason, createFile);
+}
+
+bool fileModule::store(const std::filesystem::path& path, const radioStorage& image, std::error_code& reason,
+                       bool (*place)(const std::filesystem::path&, std::string_view, std::error_code&)) {
     const auto text = encodeArchive(image, normalisedKey(keys()));
     if (!text) {
         reason = std::make_error_code(std::errc::value_too_large);
         return false;
     }
-    return replaceFile(path, *text, reason);
+    return place(path, *text, reason);
 }
 
 bool fileModule::save(const std::filesystem::path& path, const radioStorage& image,

@@ -40,6 +40,9 @@ public:
     bool save(const std::filesystem::path& path, const radioStorage& image, MessagePresenter& messages);
     // The same without a message; reason tells why it failed.
     bool write(const std::filesystem::path& path, const radioStorage& image, std::error_code& reason);
+    // The same for a new file only: an existing one is left alone and the
+    // write fails with std::errc::file_exists.
+    bool create(const std::filesystem::path& path, const radioStorage& image, std::error_code& reason);
 
     // Load steps: reads, checks and stores the archive, shows the result's
     // message, and sets archiveLoaded (cleared on a failed parse, unchanged
@@ -54,5 +57,8 @@ public:
     static archiveLoadResult parse(std::string_view data, radioStorage& image, bool& tuningAllowed);
 
 private:
+    bool store(const std::filesystem::path& path, const radioStorage& image, std::error_code& reason,
+               bool (*place)(const std::filesystem::path&, std::string_view, std::error_code&));
+
     keySource keys;
 };

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <string>
 
 #include <fcntl.h>
@@ -38,9 +39,24 @@ void syncDirectory(const std::filesystem::path& dir) {
     }
 }
 
-} // namespace
+// Puts the finished temporary file in place without replacing anything.
+// Where the file system has no atomic no-replace rename, a hard link does the
+// same: it fails on an existing name.
+bool renameNoReplace(const std::filesystem::path& temp, const std::filesystem::path& path) {
+    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    if (::link(temp.c_str(), path.c_str()) != 0)
+        return false;
+    ::unlink(temp.c_str());
+    return true;
+}
 
-bool replaceFile(const std::filesystem::path& path, std::string_view data, std::error_code& reason) {
+enum class placement { REPLACE, CREATE };
+
+bool writeDurably(const std::filesystem::path& path, std::string_view data, std::error_code& reason,
+                  placement how) {
     reason.clear();
     if (!path.has_filename()) {
         reason = std::make_error_code(std::errc::is_a_directory);
@@ -77,7 +93,8 @@ bool replaceFile(const std::filesystem::path& path, std::string_view data, std::
         reason = lastError();
         ok = false;
     }
-    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
+    if (ok && !(how == placement::REPLACE ? ::rename(temp.c_str(), path.c_str()) == 0
+                                          : renameNoReplace(temp, path))) {
         reason = lastError();
         ok = false;
     }
@@ -87,4 +104,14 @@ bool replaceFile(const std::filesystem::path& path, std::string_view data, std::
     }
     syncDirectory(dir);
     return true;
+}
+
+} // namespace
+
+bool replaceFile(const std::filesystem::path& path, std::string_view data, std::error_code& reason) {
+    return writeDurably(path, data, reason, placement::REPLACE);
+}
+
+bool createFile(const std::filesystem::path& path, std::string_view data, std::error_code& reason) {
+    return writeDurably(path, data, reason, placement::CREATE);
 }

@@ -68,13 +68,19 @@ constexpr softpotSection SECTIONS[] = {
      always},
 };
 
-std::string pointLabel(const radioStorage& image, bool receive, int point) {
+std::string pointText(const radioStorage& image, bool receive, int point) {
     const int code = receive ? RF_Frequency::rxCode(image, point) : RF_Frequency::txCode(image, point);
+    if (code == 0)
+        return "UNSUPPORTED";
     const int base = image.getSoftpot(ROW_RADIO_INFO, COL_FREQUENCY_BASE);
-    char text[48];
-    std::snprintf(text, sizeof text, "F%d (%f MHz)", point,
+    char text[32];
+    std::snprintf(text, sizeof text, "%f MHz",
                   RF_Frequency().toMHz(static_cast<std::uint16_t>(base), static_cast<std::uint16_t>(code)));
     return text;
+}
+
+std::string pointLabel(const radioStorage& image, bool receive, int point) {
+    return "F" + std::to_string(point) + " (" + pointText(image, receive, point) + ")";
 }
 
 std::int64_t cell(const radioStorage& image, int row, int column) {
@@ -118,11 +124,21 @@ void markSoftpotsUnread(radioStorage& image) {
     }
 }
 
-std::vector<softpotDifference> compareSoftpots(const radioStorage& expected, const radioStorage& actual,
-                                               bool (*skip)(const softpotSection&, const radioStorage&)) {
+namespace {
+
+enum class direction { ONE_WAY, BOTH_WAYS };
+
+std::vector<softpotDifference> compare(const radioStorage& expected, const radioStorage& actual,
+                                       bool (*skip)(const softpotSection&, const radioStorage&),
+                                       direction ways) {
     std::vector<softpotDifference> out;
     for (const softpotSection& s : SECTIONS) {
-        if (!s.present(expected) || (skip != nullptr && skip(s, expected)))
+        if (!s.present(expected)) {
+            if (ways == direction::BOTH_WAYS && s.present(actual))
+                out.push_back({s.title, "", 0, 0, false, true});
+            continue;
+        }
+        if (skip != nullptr && skip(s, expected))
             continue;
         if (!s.present(actual)) {
             out.push_back({s.title, "", 0, 0, true});
@@ -150,6 +166,33 @@ std::vector<softpotDifference> compareSoftpots(const radioStorage& expected, con
     return out;
 }
 
+} // namespace
+
+std::vector<softpotDifference> compareSoftpots(const radioStorage& expected, const radioStorage& actual,
+                                               bool (*skip)(const softpotSection&, const radioStorage&)) {
+    return compare(expected, actual, skip, direction::ONE_WAY);
+}
+
+std::vector<softpotDifference> compareArchives(const radioStorage& first, const radioStorage& second) {
+    return compare(first, second, nullptr, direction::BOTH_WAYS);
+}
+
+std::vector<identityDifference> compareIdentity(const radioStorage& first, const radioStorage& second) {
+    std::vector<identityDifference> out;
+    const auto add = [&](std::string field, std::string a, std::string b) {
+        if (a != b)
+            out.push_back({std::move(field), std::move(a), std::move(b)});
+    };
+    add("Serial number", std::string(first.getSerialNumber()), std::string(second.getSerialNumber()));
+    add("Model number", std::string(first.getModelNumber()), std::string(second.getModelNumber()));
+    add("Radio type", std::to_string(first.getRadioType()), std::to_string(second.getRadioType()));
+    for (const bool receive : {false, true})
+        for (int n = 1; n <= 7; ++n)
+            add(std::string(receive ? "RX F" : "TX F") + std::to_string(n), pointText(first, receive, n),
+                pointText(second, receive, n));
+    return out;
+}
+
 std::string describeDifference(const softpotDifference& d, const char* expectedLabel,
                                const char* actualLabel) {
     std::string text = d.group;
@@ -157,6 +200,8 @@ std::string describeDifference(const softpotDifference& d, const char* expectedL
         text += " " + d.where;
     if (d.missing)
         return text + ": no values in the " + actualLabel;
+    if (d.onlyInActual)
+        return text + ": no values in the " + expectedLabel;
     return text + ": " + expectedLabel + " " + std::to_string(d.expected) + ", " + actualLabel + " " +
            std::to_string(d.actual);
 }

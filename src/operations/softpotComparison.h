@@ -34,11 +34,12 @@ struct softpotSection {
 std::span<const softpotSection> softpotSections();
 
 struct softpotDifference {
-    std::string group;     // "DTMF SIGNALLING"
-    std::string where;     // "F3 (151.250000 MHz)", "byte 2", or empty for a single value
-    std::int64_t expected; // the archive's (or first image's) value
-    std::int64_t actual;   // the radio's (or second image's) value
-    bool missing = false;  // the second image has no values of this group at all
+    std::string group;         // "DTMF SIGNALLING"
+    std::string where;         // "F3 (151.250000 MHz)", "byte 2", or empty for a single value
+    std::int64_t expected;     // the archive's (or first image's) value
+    std::int64_t actual;       // the radio's (or second image's) value
+    bool missing = false;      // the second image has no values of this group at all
+    bool onlyInActual = false; // the first image has none (compareArchives only)
 };
 
 // Every value of `expected` that `actual` holds differently, in report order.
@@ -46,6 +47,20 @@ struct softpotDifference {
 std::vector<softpotDifference> compareSoftpots(const radioStorage& expected, const radioStorage& actual,
                                                bool (*skip)(const softpotSection&,
                                                             const radioStorage&) = nullptr);
+
+// Two archives compared both ways: compareSoftpots, and also the groups only
+// `second` has values of, each in its report place.
+std::vector<softpotDifference> compareArchives(const radioStorage& first, const radioStorage& second);
+
+// One identity field that differs: serial number, model number, radio type,
+// and each transmit and receive frequency point ("TX F1", ... "RX F7", in MHz
+// or "UNSUPPORTED").
+struct identityDifference {
+    std::string field;
+    std::string first;
+    std::string second;
+};
+std::vector<identityDifference> compareIdentity(const radioStorage& first, const radioStorage& second);
 
 // Gives every cell of every group an impossible value, so that a read into
 // the image shows which cells it did not fill.

@@ -184,4 +184,35 @@ TEST_F(FileLocation, AbsoluteReportPathIsKeptAndTheManualLiesInShareDoc) {
     EXPECT_EQ(got, "/some/where/display.txt|" + path("usr/share/doc/veltra"));
 }
 
+// Backups are the technician's data: under the XDG data directory even for
+// a portable copy, created private when missing.
+TEST_F(FileLocation, BackupsLieUnderTheXdgDataDirectoryForEveryLayout) {
+    struct Case {
+        const char* program;
+        const char* xdgData; // "" = unset
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"portable", "xdg-data", "xdg-data/veltra/backups"},
+        {"usr/bin", "xdg-data", "xdg-data/veltra/backups"},
+        {"usr/bin", "", "home/.local/share/veltra/backups"},
+    };
+    fs::create_directories(root / "xdg-data");
+    fs::permissions(root / "xdg-data", fs::perms(0777));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.program) + " / " + c.xdgData);
+        const std::string program = path(c.program);
+        const std::string xdgData = *c.xdgData ? path(c.xdgData) : std::string();
+        const std::string got = inChild(path("work"), "", "", [&] {
+            xdgData.empty() ? ::unsetenv("XDG_DATA_HOME") : ::setenv("XDG_DATA_HOME", xdgData.c_str(), 1);
+            setProgramDirectory(program);
+            return backupDirectory();
+        });
+        EXPECT_EQ(got, path(c.expected));
+        EXPECT_TRUE(fs::is_directory(path(c.expected)));
+    }
+    EXPECT_EQ(fs::status(root / "home/.local/share/veltra/backups").permissions() & fs::perms::all,
+              fs::perms(0700));
+}
+
 } // namespace

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <sys/wait.h>
 
@@ -32,6 +33,8 @@ class CliRadio : public ::testing::Test {
 protected:
     archivetest::scratchDirectory dir;
     std::unique_ptr<sim::simulatedRadio> radio;
+    // Put before the command ("NAME='value' ").
+    std::string environment;
 
     void SetUp() override {
         if (!fs::exists(CLI))
@@ -47,8 +50,8 @@ protected:
     runResult run(const std::string& arguments) {
         const auto out = dir / "stdout";
         const auto err = dir / "stderr";
-        const std::string command = "'" + CLI.string() + "' " + arguments + " </dev/null >'" + out.string() +
-                                    "' 2>'" + err.string() + "'";
+        const std::string command = environment + "'" + CLI.string() + "' " + arguments + " </dev/null >'" +
+                                    out.string() + "' 2>'" + err.string() + "'";
         const int raw = std::system(command.c_str());
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, archivetest::readWhole(out),
                 archivetest::readWhole(err)};
@@ -129,6 +132,46 @@ TEST_F(CliRadio, VerifyComparesAndProgramNamesWhatDidNotTake) {
     EXPECT_EQ(r.status, 6) << r.out << r.err;
     EXPECT_NE((r.out + r.err).find("DTMF SIGNALLING"), std::string::npos) << r.out << r.err;
     EXPECT_EQ((r.out + r.err).find("successfully programmed"), std::string::npos) << r.out << r.err;
+}
+
+// Every complete read keeps an archive under $XDG_DATA_HOME/veltra/backups,
+// a new file each time; --no-backup keeps none, and a backup that cannot be
+// written is a note on a read that still succeeds.
+TEST_F(CliRadio, EveryReadKeepsABackupUnlessToldNot) {
+    environment = "XDG_DATA_HOME='" + (dir / "data").string() + "' ";
+    auto r = run("read " + device() + " --save " + file("radio.sfp"));
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    r = run("read " + device());
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+
+    const fs::path backups = dir / "data" / "veltra" / "backups";
+    std::vector<fs::path> files;
+    for (const auto& folder : fs::directory_iterator(backups))
+        for (const auto& f : fs::directory_iterator(folder.path()))
+            files.push_back(f.path());
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_NE(r.out.find("Backup saved as " + backups.string() + "/"), std::string::npos) << r.out;
+    for (const auto& f : files) {
+        EXPECT_EQ(f.extension(), ".sfp");
+        // What the backup holds is what the read saved.
+        r = run("diff " + file("radio.sfp") + " '" + f.string() + "'");
+        EXPECT_EQ(r.status, 0) << f << r.out << r.err;
+    }
+
+    r = run("read --no-backup " + device());
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(r.out.find("Backup"), std::string::npos) << r.out;
+    std::size_t count = 0;
+    for (const auto& folder : fs::directory_iterator(backups))
+        count += static_cast<std::size_t>(
+            std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()));
+    EXPECT_EQ(count, 2u);
+
+    archivetest::writeWhole(dir / "blocked", "a file, not a directory");
+    environment = "XDG_DATA_HOME='" + (dir / "blocked").string() + "' ";
+    r = run("read " + device());
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("NOTE: The automatic backup could not be saved: "), std::string::npos) << r.out;
 }
 
 } // namespace

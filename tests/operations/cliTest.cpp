@@ -1,6 +1,7 @@
 // veltra-cli as a technician runs it: the built program, its output and its
 // exit status.
 #include "operations/archiveFormat.h"
+#include "operations/fileModule.h"
 
 #include "archiveTestSupport.h"
 
@@ -124,6 +125,11 @@ TEST_F(Cli, ExitStatusForUsageAndFileErrors) {
         {"device that does not exist", "read --device " + file("no-such-tty"), 4,
          "No such file or directory"},
         {"simulate with a bad option", "simulate --no-such-option", 2, ""},
+        {"diff with one file", "diff " + file("portable.sfp"), 2, "exactly two archive files"},
+        {"diff with a missing file", "diff " + file("portable.sfp") + " " + file("none.sfp"), 3,
+         "none.sfp: Archive File could not be opened!!"},
+        {"diff with a file that is no archive", "diff " + file("text.sfp") + " " + file("portable.sfp"), 3,
+         "Invalid file format!!"},
     };
     for (const auto& c : cases) {
         const auto r = run(c.arguments);
@@ -133,7 +139,7 @@ TEST_F(Cli, ExitStatusForUsageAndFileErrors) {
 }
 
 TEST_F(Cli, EverySubcommandHasHelp) {
-    for (const char* command : {"show", "read", "program", "simulate"}) {
+    for (const char* command : {"show", "read", "program", "simulate", "diff"}) {
         const auto r = run(std::string(command) + " --help");
         EXPECT_EQ(r.status, 0) << command;
         EXPECT_NE(r.out.find("Usage: veltra-cli " + std::string(command)), std::string::npos) << command;
@@ -142,6 +148,44 @@ TEST_F(Cli, EverySubcommandHasHelp) {
     const auto r = run("--help");
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("show"), std::string::npos);
+}
+
+// The identity first, then each value with both sides; a group only one
+// archive carries is named; the exit status tells equal (0) from differing (6).
+TEST_F(Cli, DiffNamesIdentityThenEveryValueThatDiffers) {
+    radioStorage changed;
+    bool tuning = true;
+    ASSERT_EQ(fileModule::parse(archivetest::readWhole(dir / "portable.sfp"), changed, tuning),
+              archiveLoadResult::Loaded);
+    changed.setSerialNumber("123ABC7891");
+    changed.setSoftpot(ROW_DTMF, changed.getSoftpot(ROW_DTMF, 0) + 5, 0);
+    changed.setSoftpot(ROW_TX_POWER, changed.getSoftpot(ROW_TX_POWER, 1) - 2, 1);
+    changed.setSupported(FLAG_RATED_VOLUME);
+    archivetest::writeWhole(dir / "changed.sfp", *encodeArchive(changed, 99));
+
+    auto r = run("diff " + file("portable.sfp") + " " + file("changed.sfp"));
+    EXPECT_EQ(r.status, 6) << r.out << r.err;
+    const std::string dtmf = "DTMF SIGNALLING: A " + std::to_string(changed.getSoftpot(ROW_DTMF, 0) - 5) +
+                             ", B " + std::to_string(changed.getSoftpot(ROW_DTMF, 0)) + "\n";
+    const char* inOrder[] = {"Serial number: A 123ABC7890, B 123ABC7891\n",
+                             "RATED VOLUME: no values in the A\n", "TRANSMIT HIGH POWER F2 (", dtmf.c_str(),
+                             "3 softpot value(s) differ\n"};
+    std::size_t at = 0;
+    for (const char* line : inOrder) {
+        const auto found = r.out.find(line, at);
+        ASSERT_NE(found, std::string::npos) << line << "\n---\n" << r.out;
+        at = found;
+    }
+
+    r = run("diff --json " + file("changed.sfp") + " " + file("portable.sfp"));
+    EXPECT_EQ(r.status, 6) << r.err;
+    for (const char* expected : {"\"equal\": false", "{\"field\": \"Serial number\", \"a\": \"123ABC7891\"",
+                                 "{\"group\": \"RATED VOLUME\", \"point\": \"\", \"a\": ", ", \"b\": null}"})
+        EXPECT_NE(r.out.find(expected), std::string::npos) << expected << "\n---\n" << r.out;
+
+    r = run("diff " + file("portable.sfp") + " " + file("portable.sfp"));
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("The softpots are equal\n"), std::string::npos) << r.out;
 }
 
 } // namespace
