@@ -60,6 +60,8 @@ void TVeltraMDIClient::loadStartupArchive(const std::string& path) {
     const auto outcome = loadArchiveOnStart(archiveFiles, path, storage, appState, ui.messages);
     if (outcome.statusText)
         setStatusText(QString::fromStdString(*outcome.statusText));
+    if (outcome.result == archiveLoadResult::Loaded)
+        emit archiveUsed(QString::fromStdString(path));
     emit commandsChanged();
 }
 
@@ -310,15 +312,21 @@ void TVeltraMDIClient::readRadioFrom(QWidget* screen) {
 
 // --- archives -----------------------------------------------------------------
 
-void TVeltraMDIClient::loadArchive() {
+void TVeltraMDIClient::loadArchive(const std::string& startDirectory) {
     fileDialogRequest request = dialogData;
     request.caption = "Load Archive File";
-    const auto path = ui.files.openFileName(request);
-    if (!path)
-        return;
-    const auto outcome = loadArchiveFile(archiveFiles, *path, storage, appState, ui.messages);
+    if (!startDirectory.empty())
+        request.directory = startDirectory;
+    if (const auto path = ui.files.openFileName(request))
+        loadArchiveAt(*path);
+}
+
+void TVeltraMDIClient::loadArchiveAt(const std::string& path) {
+    const auto outcome = loadArchiveFile(archiveFiles, path, storage, appState, ui.messages);
     if (outcome.statusText)
         setStatusText(QString::fromStdString(*outcome.statusText));
+    if (outcome.result == archiveLoadResult::Loaded)
+        emit archiveUsed(QString::fromStdString(path));
 }
 
 void TVeltraMDIClient::saveArchive() {
@@ -327,7 +335,8 @@ void TVeltraMDIClient::saveArchive() {
     const auto path = ui.files.saveFileName(request);
     if (!path)
         return;
-    saveArchiveFile(archiveFiles, *path, storage, ui.messages);
+    if (saveArchiveFile(archiveFiles, *path, storage, ui.messages))
+        emit archiveUsed(QString::fromStdString(*path));
 }
 
 // --- dialogs and help -----------------------------------------------------------

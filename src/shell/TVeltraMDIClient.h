@@ -70,7 +70,11 @@ public:
     static void readRadioFrom(QWidget* screen);
 
     // --- the commands -------------------------------------------------------
-    void loadArchive();
+    // Load Archive File; the dialog opens in startDirectory when one is given.
+    void loadArchive(const std::string& startDirectory = {});
+    // Load Archive File after its dialog: the question, the load with every
+    // check, the status text.
+    void loadArchiveAt(const std::string& path);
     void saveArchive();
     void readRadio();
     void programAll();
@@ -104,6 +108,10 @@ public:
 signals:
     // After every command: the tool bar and menus evaluate their rules again.
     void commandsChanged();
+    // An archive has been loaded or saved under this path.
+    void archiveUsed(const QString& path);
+    // Read Radio has ended with the success note.
+    void radioReadComplete();
 
 private:
     bool hasHandler(const commandRow& row) const;

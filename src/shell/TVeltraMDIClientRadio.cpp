@@ -72,6 +72,8 @@ void TVeltraMDIClient::readRadio() {
     holder.finish();
     if (result.statusText)
         setStatusText(QString::fromStdString(*result.statusText));
+    if (result.outcome == readCommandOutcome::READ)
+        emit radioReadComplete();
     emit commandsChanged();
 }
 

@@ -299,6 +299,13 @@ const hintRow HINTS[] = {
     {11919, "Edit current communication settings"},
     {11920, "Select COM port"},
     {11921, "Write every byte sent to and received from the radio into a trace file"},
+    // The workbench's items (src/workbench), our own numbers.
+    {11922, "Loads an archive the automatic backup kept of a read radio"},
+    {11923, "Keeps every radio read as an archive in the backup directory"},
+    {31990, "Loads this recently used archive file"},
+    {31991, "Loads this recently used archive file"},
+    {31992, "Loads this recently used archive file"},
+    {31993, "Loads this recently used archive file"},
     {11929, "Perform utility oriented functions for the radio"},
     {11930, "Program Serial No. for radios which have blank serial no."},
     {11857, "Change radio baseband offset setting"},
@@ -364,10 +371,9 @@ std::optional<std::string_view> hintText(int number) {
 
 std::optional<std::string_view> hintFor(int id) {
     const commandRow* row = findCommand(id);
-    if (row && row->kind == ITEM)
+    // An item outside the table (the workbench's) has its own entry or none.
+    if ((row && row->kind == ITEM) || (!row && id >= 0))
         return hintText(id);
-    if (!row && id >= 0)
-        return std::nullopt;
     const int number = menuHintNumber(id);
     return number ? hintText(number) : std::nullopt;
 }

@@ -2,7 +2,8 @@
 // ".\Veltra.ini" of the current directory: section "MRU", key "Count" with
 // the number of entries (written at every start), keys "MRU0".."MRU3" with
 // file paths, index 0 the newest. A missing key reads "Default", meaning
-// empty. The program itself never adds an entry.
+// empty. Archives loaded or saved are added in front (the workbench keeps the
+// list); an entry that is added again moves to the front.
 #pragma once
 
 #include "shell/privateProfile.h"
@@ -23,7 +24,15 @@ public:
     std::vector<std::string> entries() const;
     bool countWritten() const { return written; }
 
+    // Puts path in front, dropping its older entry and the oldest beyond the
+    // count. False when the file cannot be written.
+    bool add(const std::string& path);
+    // Drops the entry of path; the later ones move up.
+    bool remove(const std::string& path);
+
 private:
+    bool store(const std::vector<std::string>& list);
+
     privateProfile profile;
     int maximum;
     bool written = false;

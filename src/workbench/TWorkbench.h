@@ -1,0 +1,56 @@
+// The technician's workbench on the main window: automatic backups of every
+// read (Options / "Automatic Backups", File / "Open Backup..."), and the
+// recent archives in the File menu above Exit ("&1 path", command numbers
+// from 31990, kept in Veltra.ini's "MRU" section). It adds its items to the
+// menus the command table built and follows the client's signals, so the
+// shell's own commands are unchanged.
+#pragma once
+
+#include "shell/shellServices.h"
+#include "workbench/workbenchOptions.h"
+
+#include <QObject>
+
+#include <vector>
+
+class QAction;
+class QMenu;
+class TVeltraMainWindow;
+class TVeltraMDIClient;
+class recentFilesList;
+
+class TWorkbench final : public QObject {
+    Q_OBJECT
+public:
+    // Command numbers of the workbench's items (hints in the command table's
+    // string table; the items themselves are not table rows).
+    static constexpr int CM_OPEN_BACKUP = 11922;
+    static constexpr int CM_AUTOMATIC_BACKUPS = 11923;
+    static constexpr int FIRST_RECENT_COMMAND = 31990;
+
+    // A child of the window; recent must outlive it.
+    TWorkbench(TVeltraMainWindow& window, recentFilesList& recent, const shellServices& services);
+
+    QAction* openBackupAction() const { return openBackup; }
+    QAction* automaticBackupsAction() const { return automaticBackups; }
+    const std::vector<QAction*>& recentActions() const { return recentItems; }
+
+private:
+    void updateItems();
+    void rebuildRecent();
+    void openRecent(const QString& path);
+    void remember(const QString& path);
+    void backUpRead();
+    void setAutomaticBackups(bool on);
+
+    TVeltraMDIClient& client;
+    recentFilesList& recent;
+    shellServices ui;
+    workbenchOptions options;
+    QMenu* fileMenu = nullptr;
+    QAction* exitAction = nullptr;
+    QAction* openBackup = nullptr;
+    QAction* automaticBackups = nullptr;
+    std::vector<QAction*> recentItems;
+    QAction* recentSeparator = nullptr;
+};
