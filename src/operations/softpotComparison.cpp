@@ -94,16 +94,8 @@ void comparePoints(const softpotSection& s, const radioStorage& expected, const 
         const int code = receive ? RF_Frequency::rxCode(expected, n) : RF_Frequency::txCode(expected, n);
         if (code == 0)
             continue; // the radio has no such point; its cell means nothing
-        std::int64_t a = 0;
-        std::int64_t b = 0;
-        if (s.layout == sectionLayout::KM_PAIRS) {
-            const int column = s.firstColumn + 2 * (n - 1);
-            a = (cell(expected, s.row, column) & 0xFF) * 256 + (cell(expected, s.row, column + 1) & 0xFF);
-            b = (cell(actual, s.row, column) & 0xFF) * 256 + (cell(actual, s.row, column + 1) & 0xFF);
-        } else {
-            a = cell(expected, s.row, s.firstColumn + n - 1);
-            b = cell(actual, s.row, s.firstColumn + n - 1);
-        }
+        const std::int64_t a = sectionValue(s, expected, n);
+        const std::int64_t b = sectionValue(s, actual, n);
         if (a != b)
             out.push_back({s.title, pointLabel(expected, receive, n), a, b});
     }
@@ -113,6 +105,25 @@ void comparePoints(const softpotSection& s, const radioStorage& expected, const 
 
 std::span<const softpotSection> softpotSections() {
     return SECTIONS;
+}
+
+std::int64_t sectionValue(const softpotSection& s, const radioStorage& image, int n) {
+    if (s.layout == sectionLayout::KM_PAIRS) {
+        const int column = s.firstColumn + 2 * (n - 1);
+        return (cell(image, s.row, column) & 0xFF) * 256 + (cell(image, s.row, column + 1) & 0xFF);
+    }
+    return cell(image, s.row, s.firstColumn + n - 1);
+}
+
+std::optional<double> sectionPointMHz(const softpotSection& s, const radioStorage& image, int n) {
+    if (s.layout == sectionLayout::SINGLE || s.layout == sectionLayout::BYTES)
+        return std::nullopt;
+    const bool receive = s.layout == sectionLayout::RX_POINTS;
+    const int code = receive ? RF_Frequency::rxCode(image, n) : RF_Frequency::txCode(image, n);
+    if (code == 0)
+        return std::nullopt;
+    const int base = image.getSoftpot(ROW_RADIO_INFO, COL_FREQUENCY_BASE);
+    return RF_Frequency().toMHz(static_cast<std::uint16_t>(base), static_cast<std::uint16_t>(code));
 }
 
 void markSoftpotsUnread(radioStorage& image) {

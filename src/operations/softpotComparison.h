@@ -6,6 +6,7 @@
 #include "model/radioStorage.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -32,6 +33,13 @@ struct softpotSection {
 };
 
 std::span<const softpotSection> softpotSections();
+
+// Point or cell n (from 1) of the group as the comparison sees it: K and M
+// of a point as one 16-bit value, high byte K.
+std::int64_t sectionValue(const softpotSection& section, const radioStorage& image, int n);
+// The frequency in MHz of point n of a point group (its transmit or receive
+// side); nullopt for an absent point and for groups without points.
+std::optional<double> sectionPointMHz(const softpotSection& section, const radioStorage& image, int n);
 
 struct softpotDifference {
     std::string group;         // "DTMF SIGNALLING"

@@ -6,6 +6,7 @@
 #include "shell/TVeltraMainWindow.h"
 #include "shell/commandTable.h"
 #include "shell/recentFiles.h"
+#include "workbench/TCompareWindow.h"
 
 #include <QAction>
 #include <QMenu>
@@ -41,6 +42,10 @@ TWorkbench::TWorkbench(TVeltraMainWindow& window, recentFilesList& recentFiles, 
             client.loadArchive(backupDirectory());
     });
 
+    compareArchives = item(QStringLiteral("&Compare Archives..."), CM_COMPARE_ARCHIVES, this);
+    fileMenu->insertAction(window.action(CM_SAVE_ARCHIVE), compareArchives);
+    connect(compareArchives, &QAction::triggered, this, &TWorkbench::openCompareWindow);
+
     automaticBackups = item(QStringLiteral("&Automatic Backups"), CM_AUTOMATIC_BACKUPS, this);
     automaticBackups->setCheckable(true);
     automaticBackups->setChecked(options.automaticBackups());
@@ -62,6 +67,7 @@ void TWorkbench::updateItems() {
     for (QAction* a : recentItems)
         a->setEnabled(loadAllowed);
     automaticBackups->setEnabled(!client.busy());
+    compareArchives->setEnabled(!client.busy());
     automaticBackups->setChecked(options.automaticBackups());
 }
 
@@ -129,4 +135,15 @@ void TWorkbench::setAutomaticBackups(bool on) {
                           MessageIcon::Exclamation});
     }
     automaticBackups->setChecked(options.automaticBackups());
+}
+
+void TWorkbench::openCompareWindow() {
+    if (client.busy())
+        return;
+    if (!compare)
+        compare = new TCompareWindow(client.window(), client.image(), ui);
+    compare->setImagePresent(client.state().dataPresent());
+    compare->show();
+    compare->raise();
+    compare->activateWindow();
 }

@@ -1,5 +1,6 @@
 // The technician's workbench on the main window: automatic backups of every
-// read (Options / "Automatic Backups", File / "Open Backup..."), and the
+// read (Options / "Automatic Backups", File / "Open Backup..."), File /
+// "Compare Archives...", and the
 // recent archives in the File menu above Exit ("&1 path", command numbers
 // from 31990, kept in Veltra.ini's "MRU" section). It adds its items to the
 // menus the command table built and follows the client's signals, so the
@@ -15,6 +16,7 @@
 
 class QAction;
 class QMenu;
+class TCompareWindow;
 class TVeltraMainWindow;
 class TVeltraMDIClient;
 class recentFilesList;
@@ -26,6 +28,7 @@ public:
     // string table; the items themselves are not table rows).
     static constexpr int CM_OPEN_BACKUP = 11922;
     static constexpr int CM_AUTOMATIC_BACKUPS = 11923;
+    static constexpr int CM_COMPARE_ARCHIVES = 11924;
     static constexpr int FIRST_RECENT_COMMAND = 31990;
 
     // A child of the window; recent must outlive it.
@@ -34,6 +37,9 @@ public:
     QAction* openBackupAction() const { return openBackup; }
     QAction* automaticBackupsAction() const { return automaticBackups; }
     const std::vector<QAction*>& recentActions() const { return recentItems; }
+    QAction* compareAction() const { return compareArchives; }
+    // The compare window once it has been opened.
+    TCompareWindow* compareWindow() const { return compare; }
 
 private:
     void updateItems();
@@ -42,6 +48,7 @@ private:
     void remember(const QString& path);
     void backUpRead();
     void setAutomaticBackups(bool on);
+    void openCompareWindow();
 
     TVeltraMDIClient& client;
     recentFilesList& recent;
@@ -51,6 +58,8 @@ private:
     QAction* exitAction = nullptr;
     QAction* openBackup = nullptr;
     QAction* automaticBackups = nullptr;
+    QAction* compareArchives = nullptr;
+    TCompareWindow* compare = nullptr;
     std::vector<QAction*> recentItems;
     QAction* recentSeparator = nullptr;
 };

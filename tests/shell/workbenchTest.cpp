@@ -5,10 +5,18 @@
 
 #include "operations/fileModule.h"
 #include "operations/radioBackup.h"
+#include "workbench/TCompareWindow.h"
+#include "workbench/TCurveChart.h"
 #include "workbench/TWorkbench.h"
 #include "workbench/workbenchOptions.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 
 #include <cstdlib>
@@ -39,6 +47,30 @@ protected:
         image.setModelNumber("T31S4NK1C7      ");
         image.setReadStatus(35);
         image.setRadioType(1);
+        std::error_code reason;
+        fileModule files;
+        EXPECT_TRUE(files.write(dir / name, image, reason)) << reason.message();
+        return dir / name;
+    }
+
+    // A portable radio with frequency points, transmit power and DTMF; the
+    // power of F4 raised by `raise`.
+    fs::path writeTunedArchive(const std::string& name, int raise, int dtmf) {
+        radioStorage image;
+        image.setSerialNumber("123ABC7890");
+        image.setModelNumber("T31S4NK1C7      ");
+        image.setReadStatus(35);
+        image.setRadioType(1);
+        image.setSoftpot(ROW_RADIO_INFO, 6000, COL_FREQUENCY_BASE); // 150 MHz
+        for (int n = 0; n < 7; ++n) {
+            image.setSoftpot(ROW_RADIO_INFO, 100 + 40 * n, COL_TX_POINT_F1 + n);
+            image.setSoftpot(ROW_RADIO_INFO, 120 + 40 * n, COL_RX_POINT_F1 + n);
+            image.setSoftpot(ROW_TX_POWER, 60 + 4 * n + (n == 3 ? raise : 0), n);
+            image.setSoftpot(ROW_TX_POWER, 30 + n, 7 + n);
+        }
+        image.setSupported(FLAG_TX_POWER);
+        image.setSupported(FLAG_DTMF);
+        image.setSoftpot(ROW_DTMF, dtmf, 0);
         std::error_code reason;
         fileModule files;
         EXPECT_TRUE(files.write(dir / name, image, reason)) << reason.message();
@@ -174,6 +206,76 @@ TEST_F(workbenchTest, EveryReadIsBackedUpUnlessSwitchedOffAndOpenBackupStartsThe
     EXPECT_EQ(ui.fileRequests.back().directory, backups.string());
     EXPECT_TRUE(shown("Tuning data has been loaded.")) << ::testing::PrintToString(ui.texts());
     EXPECT_TRUE(app->state().archiveLoaded);
+}
+
+// The compare window for a known pair: the table names each difference with
+// both values, the chart draws the seven-point groups, and both are saved.
+TEST_F(workbenchTest, CompareWindowTablesAndChartsAKnownPair) {
+    const auto a = writeTunedArchive("before.sfp", 0, 40);
+    const auto b = writeTunedArchive("after.sfp", 7, 43);
+    writeComIni(1);
+    ASSERT_EQ(startApp(), 0);
+    choose(MENU_FILE, workbench()->compareAction());
+    TCompareWindow* compare = workbench()->compareWindow();
+    ASSERT_NE(compare, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(compare));
+    EXPECT_FALSE(compare->imageBox()->isEnabled()) << "no image in memory yet";
+
+    QTest::mouseClick(compare->pathA(), Qt::LeftButton);
+    QTest::keyClicks(compare->pathA(), QString::fromStdString(a.string()));
+    ui.files.push_back(b.string());
+    QTest::mouseClick(compare->browseB(), Qt::LeftButton);
+    EXPECT_EQ(compare->pathB()->text().toStdString(), b.string());
+    QTest::mouseClick(compare->compareButton(), Qt::LeftButton);
+
+    const auto tableRows = [&] {
+        std::vector<std::string> rows;
+        QTableWidget* t = compare->table();
+        for (int r = 0; r < t->rowCount(); ++r)
+            rows.push_back(t->item(r, 0)->text().toStdString() + " | " + t->item(r, 1)->text().toStdString() +
+                           " | " + t->item(r, 2)->text().toStdString() + " | " +
+                           t->item(r, 3)->text().toStdString());
+        return rows;
+    };
+    EXPECT_EQ(tableRows(), (std::vector<std::string>{"TRANSMIT HIGH POWER | F4 (151.100000 MHz) | 72 | 79",
+                                                     "DTMF SIGNALLING |  | 40 | 43"}));
+    EXPECT_EQ(compare->summary()->text(), "2 softpot value(s) differ");
+    // Every seven-point group has a chart (an archive carries every group
+    // whose first field is not 4095); the keyboard walks them.
+    QComboBox* chooser = compare->groupChooser();
+    EXPECT_EQ(chooser->itemText(0), "FRONT END FILTER");
+    const int highPower = chooser->findText("TRANSMIT HIGH POWER");
+    ASSERT_GT(highPower, 0);
+    EXPECT_EQ(chooser->itemText(highPower + 1), "TRANSMIT LOW POWER");
+    chooser->setFocus();
+    for (int i = 0; i < highPower; ++i)
+        QTest::keyClick(chooser, Qt::Key_Down);
+    EXPECT_EQ(chooser->currentText(), "TRANSMIT HIGH POWER");
+    saveScreenshot(*compare, "compare-window.png");
+
+    ui.files.push_back((dir / "table.csv").string());
+    QTest::mouseClick(compare->saveCsvButton(), Qt::LeftButton);
+    EXPECT_EQ(readFile(dir / "table.csv"), "Group,Point,A: before.sfp,B: after.sfp\n"
+                                           "TRANSMIT HIGH POWER,F4 (151.100000 MHz),72,79\n"
+                                           "DTMF SIGNALLING,,40,43\n");
+    ui.files.push_back((dir / "chart.png").string());
+    QTest::mouseClick(compare->savePngButton(), Qt::LeftButton);
+    QImage saved(QString::fromStdString((dir / "chart.png").string()));
+    ASSERT_FALSE(saved.isNull());
+    EXPECT_EQ(saved.size(), QSize(900, 520));
+    saved.save(QString::fromStdString(screenshotDir() + "/compare-chart.png"));
+
+    // With an archive loaded, the image in memory can stand as A.
+    ui.files.push_back(b.string());
+    chooseFile(CM_LOAD_ARCHIVE);
+    choose(MENU_FILE, workbench()->compareAction());
+    ASSERT_TRUE(compare->imageBox()->isEnabled());
+    QTest::mouseClick(compare->imageBox(), Qt::LeftButton, {}, QPoint(8, compare->imageBox()->height() / 2));
+    EXPECT_TRUE(compare->imageBox()->isChecked());
+    EXPECT_FALSE(compare->pathA()->isEnabled());
+    QTest::mouseClick(compare->compareButton(), Qt::LeftButton);
+    EXPECT_EQ(compare->table()->rowCount(), 0) << "the loaded image is B itself";
+    EXPECT_EQ(compare->summary()->text(), "The softpots are equal");
 }
 
 } // namespace

@@ -1,0 +1,31 @@
+// The chart of one seven-point group: both images' values against frequency,
+// drawn with QPainter (axes with their ranges, a line and marks per image,
+// a legend).
+#pragma once
+
+#include "workbench/compareModel.h"
+
+#include <QWidget>
+
+class TCurveChart final : public QWidget {
+    Q_OBJECT
+public:
+    explicit TCurveChart(QWidget* parent = nullptr);
+
+    void setCurves(const groupCurves& curves, const QString& labelA, const QString& labelB);
+    void clear();
+    // The chart drawn into an image of the given size (for saving as PNG).
+    QImage render(QSize size) const;
+
+    QSize sizeHint() const override { return {520, 300}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void draw(QPainter& painter, QRect area) const;
+
+    groupCurves curves;
+    QString labelA;
+    QString labelB;
+};
