@@ -14,7 +14,13 @@ struct TraceFile {
     std::FILE* file = nullptr;
     std::string path;
     std::chrono::steady_clock::time_point origin;
+    SerialTraceListener* listener = nullptr;
+    std::chrono::steady_clock::time_point listenerOrigin;
 };
+
+double secondsSince(std::chrono::steady_clock::time_point origin) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - origin).count();
+}
 
 TraceFile& traceFile() {
     static TraceFile trace;
@@ -22,9 +28,7 @@ TraceFile& traceFile() {
 }
 
 void stamp(TraceFile& trace, const char* tag) {
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - trace.origin).count();
-    std::fprintf(trace.file, "%12.6f %s", seconds, tag);
+    std::fprintf(trace.file, "%12.6f %s", secondsSince(trace.origin), tag);
 }
 } // namespace
 
@@ -53,11 +57,25 @@ bool SerialTrace::enable(const std::string& path) {
 void SerialTrace::disable() {
     TraceFile& trace = traceFile();
     std::lock_guard lock(trace.mutex);
-    on_.store(false);
+    on_.store(trace.listener != nullptr);
     if (trace.file != nullptr) {
         std::fclose(trace.file);
         trace.file = nullptr;
     }
+}
+
+bool SerialTrace::fileEnabled() {
+    TraceFile& trace = traceFile();
+    std::lock_guard lock(trace.mutex);
+    return trace.file != nullptr;
+}
+
+void SerialTrace::setListener(SerialTraceListener* listener) {
+    TraceFile& trace = traceFile();
+    std::lock_guard lock(trace.mutex);
+    trace.listener = listener;
+    trace.listenerOrigin = std::chrono::steady_clock::now();
+    on_.store(listener != nullptr || trace.file != nullptr);
 }
 
 std::string SerialTrace::path() {
@@ -79,6 +97,9 @@ void SerialTrace::enableFromEnvironment() {
 void SerialTrace::writeBytes(Direction direction, std::span<const std::uint8_t> data) {
     TraceFile& trace = traceFile();
     std::lock_guard lock(trace.mutex);
+    if (trace.listener != nullptr) {
+        trace.listener->traceBytes(secondsSince(trace.listenerOrigin), direction, data);
+    }
     if (trace.file == nullptr) {
         return;
     }
@@ -94,6 +115,9 @@ void SerialTrace::writeBytes(Direction direction, std::span<const std::uint8_t> 
 void SerialTrace::writeNote(std::string_view text) {
     TraceFile& trace = traceFile();
     std::lock_guard lock(trace.mutex);
+    if (trace.listener != nullptr) {
+        trace.listener->traceNote(secondsSince(trace.listenerOrigin), text);
+    }
     if (trace.file == nullptr) {
         return;
     }

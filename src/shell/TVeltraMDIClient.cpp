@@ -347,16 +347,11 @@ void TVeltraMDIClient::communicationSettings() {
 }
 
 void TVeltraMDIClient::toggleSerialTrace() {
-    if (SerialTrace::enabled()) {
+    if (SerialTrace::fileEnabled()) {
         SerialTrace::disable();
         return;
     }
-    fileDialogRequest request;
-    request.caption = "Serial Trace File";
-    request.filterName = "Trace files (*.txt)";
-    request.pattern = "*.txt";
-    request.defaultExtension = "txt";
-    const auto path = ui.files.saveFileName(request);
+    const auto path = ui.files.saveFileName(fileDialogFor("Serial Trace File", "Trace files (*.txt)", "txt"));
     if (path && !SerialTrace::enable(*path))
         ui.messages.show({"The serial trace file " + *path + " could not be opened for writing.", " WARNING",
                           MessageIcon::Exclamation});

@@ -224,7 +224,7 @@ void TVeltraMainWindow::updateCommands() {
         if (id > 0)
             m->menuAction()->setEnabled(mdiClient->isCommandEnabled(id));
     if (QAction* trace = action(CM_SERIAL_TRACE))
-        trace->setChecked(SerialTrace::enabled());
+        trace->setChecked(SerialTrace::fileEnabled());
 }
 
 void TVeltraMainWindow::scheduleUpdate() {

@@ -303,6 +303,7 @@ const hintRow HINTS[] = {
     {11922, "Loads an archive the automatic backup kept of a read radio"},
     {11923, "Keeps every radio read as an archive in the backup directory"},
     {11924, "Compares two archives, or the radio image and an archive, value by value"},
+    {11925, "Shows every byte sent to and received from the radio as it happens"},
     {31990, "Loads this recently used archive file"},
     {31991, "Loads this recently used archive file"},
     {31992, "Loads this recently used archive file"},

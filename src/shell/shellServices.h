@@ -21,6 +21,17 @@ struct fileDialogRequest {
     std::string suggestedName; // a save dialog's proposed file name; empty: none
 };
 
+// A dialog for files of another kind: "Trace files (*.txt)" with "txt".
+inline fileDialogRequest fileDialogFor(std::string caption, std::string filterName,
+                                       const std::string& extension) {
+    fileDialogRequest r;
+    r.caption = std::move(caption);
+    r.filterName = std::move(filterName);
+    r.pattern = "*." + extension;
+    r.defaultExtension = extension;
+    return r;
+}
+
 class fileDialogPresenter {
 public:
     virtual ~fileDialogPresenter() = default;

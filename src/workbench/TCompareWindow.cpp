@@ -185,12 +185,7 @@ void TCompareWindow::showGroup(int index) {
 }
 
 void TCompareWindow::saveTable() {
-    fileDialogRequest request;
-    request.caption = "Save Table as CSV";
-    request.filterName = "CSV files (*.csv)";
-    request.pattern = "*.csv";
-    request.defaultExtension = "csv";
-    const auto path = ui.files.saveFileName(request);
+    const auto path = ui.files.saveFileName(fileDialogFor("Save Table as CSV", "CSV files (*.csv)", "csv"));
     if (!path)
         return;
     std::error_code reason;
@@ -200,12 +195,8 @@ void TCompareWindow::saveTable() {
 }
 
 void TCompareWindow::saveChart() {
-    fileDialogRequest request;
-    request.caption = "Save Chart as PNG";
-    request.filterName = "PNG pictures (*.png)";
-    request.pattern = "*.png";
-    request.defaultExtension = "png";
-    const auto path = ui.files.saveFileName(request);
+    const auto path =
+        ui.files.saveFileName(fileDialogFor("Save Chart as PNG", "PNG pictures (*.png)", "png"));
     if (!path)
         return;
     if (!curveChart->render(PNG_SIZE).save(QString::fromStdString(*path), "PNG"))

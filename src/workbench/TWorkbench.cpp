@@ -7,6 +7,7 @@
 #include "shell/commandTable.h"
 #include "shell/recentFiles.h"
 #include "workbench/TCompareWindow.h"
+#include "workbench/TSerialTraceWindow.h"
 
 #include <QAction>
 #include <QMenu>
@@ -52,6 +53,10 @@ TWorkbench::TWorkbench(TVeltraMainWindow& window, recentFilesList& recentFiles, 
     window.menu(MENU_OPTIONS)->addAction(automaticBackups);
     connect(automaticBackups, &QAction::triggered, this, &TWorkbench::setAutomaticBackups);
 
+    traceWindowItem = item(QStringLiteral("Serial Trace &Window"), CM_TRACE_WINDOW, this);
+    window.menu(MENU_OPTIONS)->addAction(traceWindowItem);
+    connect(traceWindowItem, &QAction::triggered, this, &TWorkbench::openTraceWindow);
+
     // Connected after the main window's own: its rules run first and leave
     // these items (which are not in the command table) to us.
     connect(fileMenu, &QMenu::aboutToShow, this, &TWorkbench::updateItems);
@@ -68,6 +73,7 @@ void TWorkbench::updateItems() {
         a->setEnabled(loadAllowed);
     automaticBackups->setEnabled(!client.busy());
     compareArchives->setEnabled(!client.busy());
+    traceWindowItem->setEnabled(true);
     automaticBackups->setChecked(options.automaticBackups());
 }
 
@@ -146,4 +152,12 @@ void TWorkbench::openCompareWindow() {
     compare->show();
     compare->raise();
     compare->activateWindow();
+}
+
+void TWorkbench::openTraceWindow() {
+    if (!trace)
+        trace = new TSerialTraceWindow(client.window(), ui);
+    trace->show();
+    trace->raise();
+    trace->activateWindow();
 }

@@ -1,6 +1,6 @@
 // The technician's workbench on the main window: automatic backups of every
 // read (Options / "Automatic Backups", File / "Open Backup..."), File /
-// "Compare Archives...", and the
+// "Compare Archives...", Options / "Serial Trace Window", and the
 // recent archives in the File menu above Exit ("&1 path", command numbers
 // from 31990, kept in Veltra.ini's "MRU" section). It adds its items to the
 // menus the command table built and follows the client's signals, so the
@@ -17,6 +17,7 @@
 class QAction;
 class QMenu;
 class TCompareWindow;
+class TSerialTraceWindow;
 class TVeltraMainWindow;
 class TVeltraMDIClient;
 class recentFilesList;
@@ -29,6 +30,7 @@ public:
     static constexpr int CM_OPEN_BACKUP = 11922;
     static constexpr int CM_AUTOMATIC_BACKUPS = 11923;
     static constexpr int CM_COMPARE_ARCHIVES = 11924;
+    static constexpr int CM_TRACE_WINDOW = 11925;
     static constexpr int FIRST_RECENT_COMMAND = 31990;
 
     // A child of the window; recent must outlive it.
@@ -40,6 +42,8 @@ public:
     QAction* compareAction() const { return compareArchives; }
     // The compare window once it has been opened.
     TCompareWindow* compareWindow() const { return compare; }
+    QAction* traceWindowAction() const { return traceWindowItem; }
+    TSerialTraceWindow* traceWindow() const { return trace; }
 
 private:
     void updateItems();
@@ -49,6 +53,7 @@ private:
     void backUpRead();
     void setAutomaticBackups(bool on);
     void openCompareWindow();
+    void openTraceWindow();
 
     TVeltraMDIClient& client;
     recentFilesList& recent;
@@ -60,6 +65,8 @@ private:
     QAction* automaticBackups = nullptr;
     QAction* compareArchives = nullptr;
     TCompareWindow* compare = nullptr;
+    QAction* traceWindowItem = nullptr;
+    TSerialTraceWindow* trace = nullptr;
     std::vector<QAction*> recentItems;
     QAction* recentSeparator = nullptr;
 };

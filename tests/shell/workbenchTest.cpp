@@ -7,6 +7,7 @@
 #include "operations/radioBackup.h"
 #include "workbench/TCompareWindow.h"
 #include "workbench/TCurveChart.h"
+#include "workbench/TSerialTraceWindow.h"
 #include "workbench/TWorkbench.h"
 #include "workbench/workbenchOptions.h"
 
@@ -15,7 +16,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 
@@ -276,6 +279,45 @@ TEST_F(workbenchTest, CompareWindowTablesAndChartsAKnownPair) {
     QTest::mouseClick(compare->compareButton(), Qt::LeftButton);
     EXPECT_EQ(compare->table()->rowCount(), 0) << "the loaded image is B itself";
     EXPECT_EQ(compare->summary()->text(), "The softpots are equal");
+}
+
+// The live trace of a read: each request named, each answer split into
+// echo, acknowledgement and reply, the radio's 0x86 called what it is; the
+// last 5000 lines kept; Clear and Save.
+TEST_F(workbenchTest, TraceWindowDecodesARead) {
+    ASSERT_EQ(startSimulated(), 0);
+    choose(MENU_OPTIONS, workbench()->traceWindowAction());
+    TSerialTraceWindow* trace = workbench()->traceWindow();
+    ASSERT_NE(trace, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(trace));
+    chooseFile(CM_READ_RADIO);
+    ASSERT_TRUE(app->state().radioRead);
+    ASSERT_TRUE(processUntil([&] { return trace->view()->toPlainText().contains("[reset]"); }));
+    const std::string text = trace->view()->toPlainText().toStdString();
+    for (const char* expected :
+         {" -- open COM", " TX F2 23 01 E9   [read serial number]", " RX F2 23 01 E9 50 FC 83 01 ",
+          "[echo, ACK, reply 0x83, 14 bytes]", "[echo, ACK, not supported (0x86)]", " TX F4 20 "})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n---\n" << text.substr(0, 3000);
+    EXPECT_FALSE(SerialTrace::fileEnabled()) << "the window does not switch on the trace file";
+    trace->view()->verticalScrollBar()->setValue(0);
+    saveScreenshot(*trace, "trace-window.png");
+
+    ui.files.push_back((dir / "trace.txt").string());
+    QTest::mouseClick(trace->saveButton(), Qt::LeftButton);
+    EXPECT_EQ(readFile(dir / "trace.txt"), text + "\n");
+    QTest::mouseClick(trace->clearButton(), Qt::LeftButton);
+    EXPECT_TRUE(trace->view()->toPlainText().isEmpty());
+
+    for (int i = 1; i <= TSerialTraceWindow::MAX_LINES + 100; ++i)
+        SerialTrace::note("line " + std::to_string(i));
+    trace->takePending();
+    EXPECT_EQ(trace->view()->blockCount(), TSerialTraceWindow::MAX_LINES);
+    EXPECT_TRUE(trace->view()->toPlainText().endsWith(QStringLiteral(" -- line 5100")));
+    EXPECT_TRUE(trace->view()->toPlainText().contains(QStringLiteral(" -- line 101\n")));
+
+    trace->close();
+    SerialTrace::note("after closing");
+    EXPECT_FALSE(SerialTrace::enabled()) << "a closed window takes nothing from the link";
 }
 
 } // namespace
