@@ -3,6 +3,9 @@
 // is what the protocol itself demands: each request's settle pause plus its
 // bytes at one character time each. Everything above it is the link's own
 // overhead; the CPU share shows that waits block instead of spinning.
+// VELTRA_BENCH_TRACE_WINDOW=1 runs it with the live serial trace window open.
+#include "benchTraceWindow.h"
+
 #include "link/EnhancedSBEP.h"
 #include "link/SerialPortMap.h"
 #include "link/Win32CommunicationPort.h"
@@ -40,42 +43,45 @@ double cpuSeconds() {
 
 } // namespace
 
-int main() {
-    sim::simSettings settings;
-    settings.lineTime = true;
-    sim::simulatedRadio radio(sim::radioProfile::builtIn("portable"), settings);
-    radio.start();
-    setComDeviceOverride(COM, radio.devicePath());
+int main(int argc, char** argv) {
+    return runBench(argc, argv, [] {
+        sim::simSettings settings;
+        settings.lineTime = true;
+        sim::simulatedRadio radio(sim::radioProfile::builtIn("portable"), settings);
+        radio.start();
+        setComDeviceOverride(COM, radio.devicePath());
 
-    Win32CommunicationPort port(COM, 9600, 0, 8, 0, 0);
-    EnhancedSBEP sbep;
-    sbep.setPort(&port);
-    CountingRecorder recorder;
+        Win32CommunicationPort port(COM, 9600, 0, 8, 0, 0);
+        EnhancedSBEP sbep;
+        sbep.setPort(&port);
+        CountingRecorder recorder;
 
-    const auto wallStart = std::chrono::steady_clock::now();
-    const double cpuStart = cpuSeconds();
-    std::uint32_t value = 0;
-    for (int i = 0; i < SINGLE_READS; ++i) {
-        sbep.readSoftpotChecked(WARP_TYPE, value, recorder, WARP_FLAG);
-    }
-    unsigned pointSum = 0;
-    for (int i = 0; i < ALL_POINTS_READS; ++i) {
-        sbep.readSoftpotAllPoints(POWER_TYPE, value, recorder, BULK_READ_FLAG);
-        for (int point = 1; point <= 7; ++point) {
-            pointSum += sbep.bulkPointValue(point);
+        const auto wallStart = std::chrono::steady_clock::now();
+        const double cpuStart = cpuSeconds();
+        std::uint32_t value = 0;
+        for (int i = 0; i < SINGLE_READS; ++i) {
+            sbep.readSoftpotChecked(WARP_TYPE, value, recorder, WARP_FLAG);
         }
-    }
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    const double cpu = cpuSeconds() - cpuStart;
+        unsigned pointSum = 0;
+        for (int i = 0; i < ALL_POINTS_READS; ++i) {
+            sbep.readSoftpotAllPoints(POWER_TYPE, value, recorder, BULK_READ_FLAG);
+            for (int point = 1; point <= 7; ++point) {
+                pointSum += sbep.bulkPointValue(point);
+            }
+        }
+        const double wall =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        const double cpu = cpuSeconds() - cpuStart;
 
-    const int requests = SINGLE_READS + ALL_POINTS_READS;
-    const double floor = requests * (SEND_PAUSE + READ_REQUEST_BYTES * port.characterTime());
-    std::printf("requests:            %d (%d single, %d all-points), flags set %d, cleared %d\n", requests,
-                SINGLE_READS, ALL_POINTS_READS, recorder.set, recorder.cleared);
-    std::printf("last value:          %u, point sum %u\n", static_cast<unsigned>(value), pointSum);
-    std::printf("wall time:           %.3f s (%.1f ms per request)\n", wall, 1000 * wall / requests);
-    std::printf("protocol floor:      %.3f s (%.1f ms per request)\n", floor, 1000 * floor / requests);
-    std::printf("cpu time:            %.3f s (link and simulated radio)\n", cpu);
-    std::printf("link_bench: wall/floor=%.3f cpu/wall=%.4f\n", wall / floor, cpu / wall);
-    return recorder.set == requests ? 0 : 1;
+        const int requests = SINGLE_READS + ALL_POINTS_READS;
+        const double floor = requests * (SEND_PAUSE + READ_REQUEST_BYTES * port.characterTime());
+        std::printf("requests:            %d (%d single, %d all-points), flags set %d, cleared %d\n",
+                    requests, SINGLE_READS, ALL_POINTS_READS, recorder.set, recorder.cleared);
+        std::printf("last value:          %u, point sum %u\n", static_cast<unsigned>(value), pointSum);
+        std::printf("wall time:           %.3f s (%.1f ms per request)\n", wall, 1000 * wall / requests);
+        std::printf("protocol floor:      %.3f s (%.1f ms per request)\n", floor, 1000 * floor / requests);
+        std::printf("cpu time:            %.3f s (link and simulated radio)\n", cpu);
+        std::printf("link_bench: wall/floor=%.3f cpu/wall=%.4f\n", wall / floor, cpu / wall);
+        return recorder.set == requests ? 0 : 1;
+    });
 }

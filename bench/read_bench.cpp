@@ -3,6 +3,9 @@
 // the protocol floor (the settle pauses every request must be followed by,
 // plus its bytes at one character time each), their ratio and the CPU time of
 // the reading thread over the wall time.
+// VELTRA_BENCH_TRACE_WINDOW=1 runs it with the live serial trace window open.
+#include "benchTraceWindow.h"
+
 #include "link/EnhancedSBEP.h"
 #include "link/LinkTiming.h"
 #include "link/SBEPFrame.h"
@@ -82,47 +85,49 @@ double cpuSeconds() {
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::string profileName = argc > 1 ? argv[1] : "portable-legacy";
-    sim::simSettings settings;
-    settings.lineTime = true;
-    sim::simulatedRadio radio(sim::radioProfile::builtIn(profileName), settings);
-    radio.start();
-    setComDeviceOverride(BENCH_COM_PORT, radio.devicePath());
+    return runBench(argc, argv, [&] {
+        const std::string profileName = argc > 1 ? argv[1] : "portable-legacy";
+        sim::simSettings settings;
+        settings.lineTime = true;
+        sim::simulatedRadio radio(sim::radioProfile::builtIn(profileName), settings);
+        radio.start();
+        setComDeviceOverride(BENCH_COM_PORT, radio.devicePath());
 
-    benchConnector connector;
-    radioOperations operations(connector);
-    radioStorage image;
-    NoProgress progress;
+        benchConnector connector;
+        radioOperations operations(connector);
+        radioStorage image;
+        NoProgress progress;
 
-    const double cpuBefore = cpuSeconds();
-    const auto start = std::chrono::steady_clock::now();
-    const readRadioResult result = operations.readRadio(image, progress);
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const double cpu = cpuSeconds() - cpuBefore;
-    radio.stop();
-    clearComDeviceOverride(BENCH_COM_PORT);
+        const double cpuBefore = cpuSeconds();
+        const auto start = std::chrono::steady_clock::now();
+        const readRadioResult result = operations.readRadio(image, progress);
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double cpu = cpuSeconds() - cpuBefore;
+        radio.stop();
+        clearComDeviceOverride(BENCH_COM_PORT);
 
-    if (result.outcome != readRadioOutcome::COMPLETE) {
-        std::fprintf(stderr, "read_bench: the read did not complete (code %d)\n", result.code);
-        return 1;
-    }
-    const LinkTiming timing = linkTiming();
-    double pauses = 0;
-    std::size_t requestBytes = 0;
-    const auto requests = radio.receivedRequests();
-    for (const sbep::Bytes& frame : requests) {
-        pauses += settlePause(frame, timing);
-        requestBytes += frame.size();
-    }
-    const double floor = pauses + static_cast<double>(requestBytes) * CHARACTER_TIME;
+        if (result.outcome != readRadioOutcome::COMPLETE) {
+            std::fprintf(stderr, "read_bench: the read did not complete (code %d)\n", result.code);
+            return 1;
+        }
+        const LinkTiming timing = linkTiming();
+        double pauses = 0;
+        std::size_t requestBytes = 0;
+        const auto requests = radio.receivedRequests();
+        for (const sbep::Bytes& frame : requests) {
+            pauses += settlePause(frame, timing);
+            requestBytes += frame.size();
+        }
+        const double floor = pauses + static_cast<double>(requestBytes) * CHARACTER_TIME;
 
-    std::printf("profile          %s\n", profileName.c_str());
-    std::printf("exchanges        %zu (%zu request bytes)\n", requests.size(), requestBytes);
-    std::printf("wall time        %.3f s\n", wall);
-    std::printf("protocol floor   %.3f s (pauses %.3f s, request bytes %.3f s)\n", floor, pauses,
-                static_cast<double>(requestBytes) * CHARACTER_TIME);
-    std::printf("cpu time         %.3f s (reading thread)\n", cpu);
-    std::printf("read_bench: wall/floor=%.3f cpu/wall=%.4f exchanges=%zu\n", wall / floor, cpu / wall,
-                requests.size());
-    return 0;
+        std::printf("profile          %s\n", profileName.c_str());
+        std::printf("exchanges        %zu (%zu request bytes)\n", requests.size(), requestBytes);
+        std::printf("wall time        %.3f s\n", wall);
+        std::printf("protocol floor   %.3f s (pauses %.3f s, request bytes %.3f s)\n", floor, pauses,
+                    static_cast<double>(requestBytes) * CHARACTER_TIME);
+        std::printf("cpu time         %.3f s (reading thread)\n", cpu);
+        std::printf("read_bench: wall/floor=%.3f cpu/wall=%.4f exchanges=%zu\n", wall / floor, cpu / wall,
+                    requests.size());
+        return 0;
+    });
 }
