@@ -1,10 +1,16 @@
 #include "link/TickTimer.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 
 void TickTimer::start(double intervalSeconds) {
-    interval_ = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(intervalSeconds));
+    // Whole milliseconds, cut toward zero: one character time of the 9600-baud
+    // line (1.0417 ms) counts as 1 ms, so 250 character times are 250 ms. A
+    // faster line would cut to nothing and end every wait at once; it keeps
+    // a 1 ms grid instead.
+    const auto whole = std::chrono::milliseconds(static_cast<long long>(intervalSeconds * 1000.0));
+    interval_ = std::max<Clock::duration>(whole, std::chrono::milliseconds(1));
     start_ = last_ = Clock::now();
 }
 

@@ -102,6 +102,8 @@ readCommandResult readRadioCommand(radioCommandContext& context) {
 
     context.state.radioRead = true;
     run.show(radioMessages::READ_SUCCESS);
+    if (!context.storage.modelRecognised())
+        run.show(radioMessages::unknownModel(context.storage.getModelNumber()));
     if (acceptedForTuning(context.storage.getRadioType())) {
         context.state.tuningAllowed = true;
     } else {

@@ -9,6 +9,7 @@
 #include "model/txPowerData.h"
 #include "operations/radioOperationsMessages.h"
 
+#include <initializer_list>
 #include <string_view>
 
 namespace {
@@ -220,37 +221,65 @@ void readBasebandOffsets(radioStorage& storage, EnhancedSBEP& protocol) {
 
 void radioOperations::readSoftpots(radioStorage& storage, EnhancedSBEP& protocol, ProgressSink& progress,
                                    readPurpose purpose) {
+    // A read-back asks only for what the image holds, which is what was written.
+    const auto wanted = [&](std::initializer_list<SupportFlag> flags) {
+        if (purpose == readPurpose::READ)
+            return true;
+        for (const SupportFlag f : flags)
+            if (storage.isSupported(f))
+                return true;
+        return false;
+    };
     setProgress(progress, 10);
-    txRefOscData refOsc;
-    refOsc.bandwidthCode(storage);
-    refOsc.enterTestMode(protocol, false, true);
-    refOsc.readFromRadio(storage, protocol);
+    if (wanted({FLAG_REF_OSC_WARP})) {
+        txRefOscData refOsc;
+        refOsc.bandwidthCode(storage);
+        refOsc.enterTestMode(protocol, false, true);
+        refOsc.readFromRadio(storage, protocol);
+    }
 
     setProgress(progress, 15);
-    readTransmitPower(storage, protocol, progress);
+    if (wanted({FLAG_TX_POWER, FLAG_TX_POWER_MAX, FLAG_MOBILE_KM}))
+        readTransmitPower(storage, protocol, progress);
 
     setProgress(progress, 25);
-    txModAttnData modulation;
-    modulation.enterTestMode(txModAttnData::NORMAL_SPACING, protocol);
-    modulation.readFromRadio(storage, protocol);
+    if (wanted({FLAG_MOD_BALANCE, FLAG_PA_VOLTAGE_LIMIT})) {
+        txModAttnData modulation;
+        modulation.enterTestMode(txModAttnData::NORMAL_SPACING, protocol);
+        modulation.readFromRadio(storage, protocol);
+    }
 
     setProgress(progress, 30);
-    readVCOAttenuation(storage, protocol, progress);
-    if (storage.isSupported(FLAG_MOD_BALANCE))
+    if (wanted({FLAG_VCO_ATTN}))
+        readVCOAttenuation(storage, protocol, progress);
+    // Program All writes the PA voltage limit of mobile radios only.
+    const bool paLimitWritten = storage.getRadioType() == MOBILE_RADIO || purpose == readPurpose::READ;
+    if (storage.isSupported(FLAG_MOD_BALANCE) && wanted({FLAG_PA_VOLTAGE_LIMIT}) && paLimitWritten)
         readPAVoltageLimit(storage, protocol, purpose);
-    txDTMFData().readFromRadio(storage, protocol);
-    readPABias(storage, protocol);
-    txVYS1200Data().readFromRadio(storage, protocol);
-    txSelect5Data().readFromRadio(storage, protocol);
-    txHSSData().readFromRadio(storage, protocol);
-    txMPT1200Data().readFromRadio(storage, protocol);
-    txBatteryData().readFromRadio(storage, protocol);
-    rxFEBPData().readFromRadio(storage, protocol);
+    if (wanted({FLAG_DTMF}))
+        txDTMFData().readFromRadio(storage, protocol);
+    if (wanted({FLAG_PA_BIAS_HIGH, FLAG_PA_BIAS_LOW, FLAG_PA_BIAS_2, FLAG_PA_BIAS_3}))
+        readPABias(storage, protocol);
+    if (wanted({FLAG_VYS1200}))
+        txVYS1200Data().readFromRadio(storage, protocol);
+    if (wanted({FLAG_SELECT5}))
+        txSelect5Data().readFromRadio(storage, protocol);
+    if (wanted({FLAG_HST}))
+        txHSSData().readFromRadio(storage, protocol);
+    if (wanted({FLAG_MPT1327}))
+        txMPT1200Data().readFromRadio(storage, protocol);
+    if (wanted({FLAG_BATTERY}))
+        txBatteryData().readFromRadio(storage, protocol);
+    if (wanted({FLAG_FRONT_END_FILTER}))
+        rxFEBPData().readFromRadio(storage, protocol);
 
     setProgress(progress, 65);
-    readAutoSquelch(storage, protocol, progress);
-    readRatedVolume(storage, protocol, progress);
-    rxRSSIData::readThresholds(storage, protocol);
+    if (wanted({FLAG_AUTO_SQUELCH}))
+        readAutoSquelch(storage, protocol, progress);
+    if (wanted({FLAG_RATED_VOLUME}))
+        readRatedVolume(storage, protocol, progress);
+    if (wanted({FLAG_RSSI}))
+        rxRSSIData::readThresholds(storage, protocol);
     readTempComp(storage, protocol);
 }
 

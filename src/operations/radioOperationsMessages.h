@@ -38,6 +38,14 @@ inline const UserMessage HARDWARE_FAILURE{"Radio Hardware Failure !! Operation a
                                           MessageIcon::Exclamation};
 inline const UserMessage READ_SUCCESS{"Radio has been successfully read !!", "NOTE",
                                       MessageIcon::Information};
+// Our own: the model reply matches no prefix of the model catalogue.
+inline UserMessage unknownModel(std::string_view model) {
+    model = model.substr(0, model.find_last_not_of(std::string_view(" \0", 2)) + 1);
+    return {"The model number " + std::string(model) +
+                " is not in the model catalogue. Value ranges and tuning procedures may not fit this "
+                "radio; the catalogue file models.catalogue can be extended with it.",
+            "NOTE", MessageIcon::Information};
+}
 inline const UserMessage NOT_SUITABLE_FOR_TUNING{
     "Radio not suitable for tuning due to different tuning procedure version", "NOTE",
     MessageIcon::Information};

@@ -104,11 +104,7 @@ std::vector<softpotDifference> radioProgramAll::readBack(EnhancedSBEP& protocol)
     // reads go to those points) and nothing of the written values.
     radioStorage radio = storage;
     markSoftpotsUnread(radio);
-    class : public ProgressSink {
-    public:
-        void setProgress(int, const std::string&) override {}
-        void setGauge(int) override {}
-    } quiet;
+    NoProgress quiet;
     radioOperations::readSoftpots(radio, protocol, quiet, readPurpose::VERIFY);
     // The thresholds exist only as one record, written only where the
     // all-points writes are allowed.

@@ -16,6 +16,7 @@
 namespace {
 
 constexpr std::string_view SERIAL_PUNCTUATION = "*#_~!@%&()-+=|{}[];:'?/<>,`.";
+constexpr std::size_t SERIAL_FIRST = 3; // of the serial number in the reply
 
 class serialCharacterValidator final : public QValidator {
 public:
@@ -106,7 +107,14 @@ void TSerialProgramWindow::program() {
             return;
         }
         radio().writeSerialNumber(serial);
-        report(utilityTexts::SERIAL_PROGRAMMED);
+        // A radio that keeps its serial number still acknowledges the write;
+        // the number read back is what counts.
+        sbep::ReplyBuffer reply{};
+        radio().readSerialNumber(reply);
+        const std::string kept(reinterpret_cast<const char*>(reply.data()) + SERIAL_FIRST, SERIAL_LENGTH);
+        closeConnection();
+        report(kept == serial ? utilityTexts::SERIAL_PROGRAMMED : utilityTexts::serialNotProgrammed(kept));
+        return;
     } catch (const Exception&) {
         reportCommunicationError();
     }

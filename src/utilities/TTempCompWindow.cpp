@@ -8,6 +8,8 @@
 #include "shell/screenRegistry.h"
 #include "utilities/utilityTexts.h"
 
+#include <algorithm>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -119,13 +121,19 @@ void TTempCompWindow::programBytes() {
             static_cast<std::uint8_t>(convertUtil::hexToInt(std::string_view(text).substr(2 * i, 2), 2));
     if (!openConnection())
         return;
+    bool written = false;
     try {
         radio().writeSoftpotBytes(TEMP_COMP_TYPE, MODE_STORE, bytes);
-        report(utilityTexts::TEMP_COMP_WRITTEN);
+        // The radio acknowledges a write it refuses as well; only reading the
+        // bytes back shows what it keeps.
+        sbep::ReplyBuffer reply{};
+        radio().readTempComp(reply);
+        written = sbep::frameOpcode(reply) != sbep::OP_UNSUPPORTED &&
+                  std::equal(bytes.begin(), bytes.end(), reply.begin() + FIRST_BYTE);
     } catch (const Exception&) {
-        report(utilityTexts::TEMP_COMP_NOT_WRITTEN);
     }
     closeConnection();
+    report(written ? utilityTexts::TEMP_COMP_WRITTEN : utilityTexts::TEMP_COMP_NOT_WRITTEN);
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include "operations/UserMessage.h"
 
 #include <array>
+#include <string>
 #include <string_view>
 
 namespace utilityTexts {
@@ -24,6 +25,11 @@ inline const UserMessage SERIAL_LENGTH{"Serial No. must be exactly 10 characters
                                        MessageIcon::Exclamation};
 inline const UserMessage SERIAL_PROGRAMMED{"Serial No. has been successfully programmed !!", "NOTE",
                                            MessageIcon::Information};
+// Our own: the serial number read back after the write is not the one written.
+inline UserMessage serialNotProgrammed(std::string_view kept) {
+    return {"The radio did not take the serial number: it reports " + std::string(kept) + ".", "ERROR",
+            MessageIcon::Exclamation};
+}
 
 // Temp comp data.
 inline constexpr std::string_view TEMP_COMP_READ_LABEL = "Read Temp Comp  :  ";

@@ -108,7 +108,7 @@ TEST_F(ComIniFile, SetupTakesThePortFromComIniOrTheLastGoodPort) {
 TEST_F(ComIniFile, ConnectionOpensTheConfiguredPortForItsLifetime) {
     ScopedLinkTiming timing{LinkTiming{30ms, 40ms}};
     ScriptedRadio radio{3};
-    radio.respondAlways(ackWith(frame(0x8A, {0x01})));
+    radio.respondAlways(ackWith(frame(0x81, {0x19, 0x01})));
     writeComIni(3);
     {
         cominit connection;

@@ -213,7 +213,7 @@ TEST(basebandRequestsTest, RefusedWriteKeepsTheImage) {
 // Five bytes per spacing with distinct nibbles: entry g byte b has b + g + 1 in its high and
 // b + 2 + 2g in its low four bits (entry 0: 0x12 0x23 0x34 0x45 0x56).
 sim::codeplugBlockLayout fiveByteEntries(bool extended, bool entryCheck, bool recordCheck, bool blockCheck,
-                                       int entries = 3, int width = 5) {
+                                         int entries = 3, int width = 5) {
     sim::codeplugBlockLayout layout;
     layout.extended = extended;
     layout.entryCheck = entryCheck;

@@ -8,6 +8,7 @@
 
 #include <QPushButton>
 
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -134,7 +135,8 @@ TEST(serialProgramTest, ProgrammingWritesTheRadioAndLeavesTheImageBlank) {
     asSerial(w).updateButton()->click();
     EXPECT_EQ(h.presenter.texts(),
               std::vector<std::string>{"Serial No. has been successfully programmed !!"});
-    EXPECT_EQ(h.takeOpcodes(), (std::vector<int>{OP_SERIAL_INFO, OP_WRITE_SERIAL}));
+    // The serial number is read back after the write.
+    EXPECT_EQ(h.takeOpcodes(), (std::vector<int>{OP_SERIAL_INFO, OP_WRITE_SERIAL, OP_SERIAL_INFO}));
     EXPECT_EQ(h.radio.snapshot().radio.serial, "752TKL0413");
     EXPECT_EQ(h.image.getSerialNumber(), BLANK);
 
@@ -159,6 +161,22 @@ TEST(serialProgramTest, RefusedWriteIsACommunicationError) {
     typeText(asSerial(w).entryField(), "752TKL0413");
     asSerial(w).program();
     EXPECT_EQ(h.presenter.texts(), std::vector<std::string>{"Radio Communication Error!!"});
+    EXPECT_EQ(h.radio.snapshot().radio.serial, BLANK);
+}
+
+// A radio that keeps its serial number acknowledges the write all the same;
+// the number read back decides the message.
+TEST(serialProgramTest, AWriteTheRadioDidNotKeepIsNamed) {
+    harness h(blankRadio());
+    auto w = openWindow(h);
+    ASSERT_TRUE(w);
+    h.radio.injectFault(fault(sim::faultKind::UNSUPPORTED, 0, OP_WRITE_SERIAL, 1));
+    typeText(asSerial(w).entryField(), "752TKL0413");
+    QTest::mouseClick(asSerial(w).updateButton(), Qt::LeftButton);
+    ASSERT_EQ(h.presenter.shown.size(), 1u);
+    EXPECT_EQ(h.presenter.shown[0].message.text,
+              "The radio did not take the serial number: it reports " + std::string(BLANK) + ".");
+    EXPECT_EQ(h.presenter.shown[0].message.caption, "ERROR");
     EXPECT_EQ(h.radio.snapshot().radio.serial, BLANK);
 }
 

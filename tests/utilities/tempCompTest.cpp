@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -106,10 +107,11 @@ TEST(tempCompTest, WriteModeSendsTheFourBytesInOrder) {
     EXPECT_EQ(h.presenter.texts(),
               std::vector<std::string>{"Temp Comp data has been written in successfully !!"});
     const auto requests = h.radio.receivedRequests();
-    ASSERT_EQ(requests.size(), 1u);
-    // 0x20, type 1, mode 1 (store), then the bytes.
+    ASSERT_EQ(requests.size(), 2u);
+    // 0x20, type 1, mode 1 (store), then the bytes; then the bytes read back.
     const sbep::Bytes payload(requests[0].begin() + 2, requests[0].end() - 1);
     EXPECT_EQ(payload, (sbep::Bytes{0x01, 0x01, 0x0A, 0xFF, 0x00, 0x7C}));
+    EXPECT_EQ(sbep::Bytes(requests[1].begin() + 2, requests[1].end() - 1), (sbep::Bytes{0x01, 0x00, 0x00}));
     EXPECT_EQ(h.radio.storedValue(1, 0), 0x0AFF007Cu);
     EXPECT_EQ(imageBytes(h), before) << "a write leaves the image as it was";
 }
@@ -144,6 +146,19 @@ TEST(tempCompTest, RefusedWriteShowsTheWriteError) {
     h.radio.injectFault(fault(sim::faultKind::NAK, 0));
     w->entryField()->setText("0AFF007C");
     w->programBytes();
+    EXPECT_EQ(h.presenter.texts(), std::vector<std::string>{"Error writing in Temp Comp data !!"});
+    EXPECT_EQ(h.radio.storedValue(1, 0), 0x01020304u);
+}
+
+// A radio acknowledges a write it does not keep (here with "not supported"
+// behind the ACK); the bytes read back decide the message.
+TEST(tempCompTest, AWriteTheRadioDidNotKeepIsAnError) {
+    harness h(radioWithBytes({1, 2, 3, 4}));
+    auto w = open(h, true);
+    ASSERT_TRUE(w);
+    h.radio.injectFault(fault(sim::faultKind::UNSUPPORTED, 0, -1, 1));
+    typeText(w->entryField(), "0AFF007C");
+    QTest::mouseClick(w->button(), Qt::LeftButton);
     EXPECT_EQ(h.presenter.texts(), std::vector<std::string>{"Error writing in Temp Comp data !!"});
     EXPECT_EQ(h.radio.storedValue(1, 0), 0x01020304u);
 }

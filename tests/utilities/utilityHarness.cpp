@@ -82,9 +82,8 @@ void pressKey(QWidget* widget, int key) {
 }
 
 harness::harness(sim::radioProfile p)
-    : profile(std::move(p)),
-      timing(LinkTiming{std::chrono::milliseconds{25}, std::chrono::milliseconds{25}}), radio(profile),
-      programDirectory(uniqueDirectory()) {
+    : profile(std::move(p)), timing(LinkTiming{std::chrono::milliseconds{25}, std::chrono::milliseconds{25}}),
+      radio(profile), programDirectory(uniqueDirectory()) {
     application();
     radio.start();
     setComDeviceOverride(SIM_COM_PORT, radio.devicePath());
