@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+// A relative name is taken in the directory current at start: Read Radio and
+// Program All change the current directory, and the list must not change with it.
 recentFilesList::recentFilesList(std::filesystem::path file, int count)
-    : profile(std::move(file)), maximum(count) {
+    : profile(std::filesystem::absolute(file)), maximum(count) {
     written = profile.writeString(SECTION, "Count", std::to_string(count));
 }
 

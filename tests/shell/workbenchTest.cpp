@@ -320,4 +320,25 @@ TEST_F(workbenchTest, TraceWindowDecodesARead) {
     EXPECT_FALSE(SerialTrace::enabled()) << "a closed window takes nothing from the link";
 }
 
+// Read Radio makes the program directory current; the list stays the one
+// of Veltra.ini in the directory that was current at start.
+TEST_F(workbenchTest, TheRecentListStaysInTheStartDirectoryAfterARead) {
+    writeArchive("a.sfp", "123ABC7890");
+    fs::create_directories(dir / "work");
+    fs::current_path(dir / "work");
+    ASSERT_EQ(startSimulated(), 0);
+    ui.files.push_back((dir / "a.sfp").string());
+    chooseFile(CM_LOAD_ARCHIVE);
+    ASSERT_EQ(workbench()->recentActions().size(), 1u);
+    chooseFile(CM_READ_RADIO);
+    ASSERT_EQ(fs::current_path(), dir);
+    ui.files.push_back((dir / "saved.sfp").string());
+    chooseFile(CM_SAVE_ARCHIVE);
+    EXPECT_EQ(recentTexts(),
+              (std::vector<std::string>{"---", entry(1, "saved.sfp"), entry(2, "a.sfp"), "---"}));
+    EXPECT_NE(readFile(dir / "work" / "Veltra.ini").find("MRU1=" + (dir / "a.sfp").string()),
+              std::string::npos);
+    EXPECT_FALSE(fs::exists(dir / "Veltra.ini"));
+}
+
 } // namespace
