@@ -3,13 +3,13 @@
 // simulated radio with the main window open. Ends with the line
 //     gui_bench: start_ms=S rss_mb=M
 // (goals: S below 1000, M below 100).
+#include "foundation/scriptedPresenter.h"
 #include "link/ComIni.h"
 #include "link/LinkTiming.h"
 #include "shell/TVeltraApp.h"
 #include "shell/TVeltraMDIClient.h"
 #include "shell/TVeltraMainWindow.h"
 #include "shell/commandTable.h"
-#include "shell/scriptedPresenter.h"
 
 #include <QApplication>
 

@@ -1,11 +1,11 @@
 #include "screens/TBatteryVoltageWindow.h"
 
+#include "foundation/ScreenTexts.h"
 #include "link/EnhancedSBEP.h"
 #include "link/LinkErrors.h"
 #include "model/radioStorage.h"
 #include "operations/ApplicationState.h"
 #include "operations/UserMessage.h"
-#include "screens/ScreenTexts.h"
 #include "screens/autoTuneResult.h"
 #include "screens/screenPictures.h"
 

@@ -1,5 +1,6 @@
 #include "screens/TMobilePowerTuneHI.h"
 
+#include "foundation/ScreenTexts.h"
 #include "link/EnhancedSBEP.h"
 #include "link/LinkErrors.h"
 #include "model/RF_Frequency.h"
@@ -7,7 +8,6 @@
 #include "model/radiomodel.h"
 #include "operations/ApplicationState.h"
 #include "operations/UserMessage.h"
-#include "screens/ScreenTexts.h"
 #include "screens/TKMPowerEditBox.h"
 #include "screens/screenPictures.h"
 

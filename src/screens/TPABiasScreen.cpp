@@ -1,12 +1,12 @@
 #include "screens/TPABiasScreen.h"
 
+#include "foundation/ScreenTexts.h"
 #include "link/LinkErrors.h"
 #include "model/radioStorage.h"
 #include "model/radiomodel.h"
 #include "model/txPABiasData.h"
 #include "operations/ApplicationState.h"
 #include "operations/UserMessage.h"
-#include "screens/ScreenTexts.h"
 #include "screens/TVeltraEditBox.h"
 #include "screens/TVeltraSpinner.h"
 

@@ -1,12 +1,12 @@
 #include "screens/TRSSIWindow.h"
 
+#include "foundation/ScreenTexts.h"
 #include "link/EnhancedSBEP.h"
 #include "link/LinkErrors.h"
 #include "model/RF_Frequency.h"
 #include "model/radioStorage.h"
 #include "model/radiomodel.h"
 #include "operations/ApplicationState.h"
-#include "screens/ScreenTexts.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,12 +1,12 @@
 #include "screens/TRadioScreen.h"
 
+#include "foundation/ScreenTexts.h"
 #include "link/LinkErrors.h"
 #include "link/ProgramDirectory.h"
 #include "operations/ApplicationState.h"
 #include "operations/radioCommands.h"
 #include "operations/radioConnection.h"
 #include "operations/radioOperations.h"
-#include "screens/ScreenTexts.h"
 
 #include <QApplication>
 #include <QCloseEvent>

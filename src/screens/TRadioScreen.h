@@ -8,8 +8,8 @@
 // from it directly.
 #pragma once
 
+#include "foundation/ScreenContext.h"
 #include "operations/UserMessage.h"
-#include "screens/ScreenContext.h"
 #include "screens/screenDescription.h"
 
 #include <QString>

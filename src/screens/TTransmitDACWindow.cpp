@@ -1,9 +1,9 @@
 #include "screens/TTransmitDACWindow.h"
 
+#include "foundation/ScreenTexts.h"
 #include "model/RF_Frequency.h"
 #include "model/radioStorage.h"
 #include "operations/UserMessage.h"
-#include "screens/ScreenTexts.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -3,13 +3,13 @@
 // "PTT Toggle", "Program" and closing.
 #include "screens/TuningScreen.h"
 
+#include "foundation/ScreenTexts.h"
 #include "link/EnhancedSBEP.h"
 #include "link/LinkErrors.h"
 #include "model/RF_Frequency.h"
 #include "model/radioStorage.h"
 #include "model/softpotBase.h"
 #include "operations/ApplicationState.h"
-#include "screens/ScreenTexts.h"
 #include "screens/TTuningSlider.h"
 #include "screens/TVeltraEditBox.h"
 #include "screens/TVeltraSpinner.h"

@@ -1,9 +1,9 @@
 #include "screens/autoSquelchWindows.h"
 
+#include "foundation/ScreenTexts.h"
 #include "link/EnhancedSBEP.h"
 #include "link/LinkErrors.h"
 #include "model/radioStorage.h"
-#include "screens/ScreenTexts.h"
 #include "screens/autoTuneDialog.h"
 #include "screens/autoTuneResult.h"
 #include "screens/screenPictures.h"

@@ -1,11 +1,11 @@
 #include "screens/paVoltageLimitWindow.h"
 
+#include "foundation/ScreenTexts.h"
 #include "link/EnhancedSBEP.h"
 #include "link/LinkErrors.h"
 #include "model/RF_Frequency.h"
 #include "model/radioStorage.h"
 #include "operations/ApplicationState.h"
-#include "screens/ScreenTexts.h"
 #include "screens/autoTuneDialog.h"
 #include "screens/autoTuneResult.h"
 #include "screens/screenPictures.h"

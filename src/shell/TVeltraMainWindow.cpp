@@ -1,10 +1,10 @@
 #include "shell/TVeltraMainWindow.h"
 
+#include "foundation/shellResources.h"
 #include "link/SerialTrace.h"
 #include "shell/THelpViewer.h"
 #include "shell/TVeltraMDIClient.h"
 #include "shell/commandTable.h"
-#include "shell/shellResources.h"
 #include "shell/shellTexts.h"
 
 #include <QAction>

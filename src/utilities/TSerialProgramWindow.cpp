@@ -1,9 +1,9 @@
 #include "utilities/TSerialProgramWindow.h"
 
+#include "foundation/screenRegistry.h"
 #include "link/EnhancedSBEP.h"
 #include "link/LinkErrors.h"
 #include "model/radioStorage.h"
-#include "shell/screenRegistry.h"
 #include "utilities/utilityTexts.h"
 
 #include <QKeyEvent>

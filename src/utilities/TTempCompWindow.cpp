@@ -1,11 +1,11 @@
 #include "utilities/TTempCompWindow.h"
 
+#include "foundation/screenRegistry.h"
 #include "link/EnhancedSBEP.h"
 #include "link/LinkErrors.h"
 #include "link/SBEPFrame.h"
 #include "model/convertUtil.h"
 #include "model/radioStorage.h"
-#include "shell/screenRegistry.h"
 #include "utilities/utilityTexts.h"
 
 #include <QLabel>

@@ -1,13 +1,13 @@
 #include "utilities/TUtilityWindow.h"
 
+#include "foundation/ScreenTexts.h"
+#include "foundation/screenGeometry.h"
 #include "link/LinkErrors.h"
 #include "link/ProgramDirectory.h"
 #include "operations/ApplicationState.h"
 #include "operations/radioCommands.h"
 #include "operations/radioConnection.h"
 #include "operations/radioOperations.h"
-#include "screens/ScreenTexts.h"
-#include "screens/screenGeometry.h"
 
 #include <QApplication>
 #include <QGuiApplication>

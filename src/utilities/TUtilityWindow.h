@@ -5,9 +5,9 @@
 // the window goes), and the screens' font and pixel places.
 #pragma once
 
+#include "foundation/ScreenContext.h"
+#include "foundation/screenGeometry.h"
 #include "operations/UserMessage.h"
-#include "screens/ScreenContext.h"
-#include "screens/screenGeometry.h"
 
 #include <QRect>
 #include <QWidget>

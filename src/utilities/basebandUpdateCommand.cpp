@@ -1,12 +1,13 @@
 #include "utilities/basebandUpdateCommand.h"
 
+#include "foundation/ScreenTexts.h"
+#include "foundation/screenHost.h"
+#include "foundation/screenRegistry.h"
 #include "link/LinkErrors.h"
 #include "model/radioMemory.h"
 #include "operations/bboConfigFileModule.h"
 #include "operations/radioConnection.h"
 #include "operations/radioOperations.h"
-#include "screens/ScreenTexts.h"
-#include "shell/TVeltraMDIClient.h"
 #include "utilities/TBasebandUpdateWindow.h"
 
 #include <memory>
@@ -50,18 +51,18 @@ bool prepareBasebandUpdate(bboConfigFileModule& module, const std::string& progr
     return result.ok();
 }
 
-void openBasebandUpdate(TVeltraMDIClient& client, const commandRow& row) {
+void openBasebandUpdate(screenHost& client, const screenRow& row) {
     const ScreenContext context = client.screenContext();
     bboConfigFileModule& module = client.bboConfig();
     const std::string directory = client.dataDirectory();
     if (!prepareBasebandUpdate(module, directory, context))
         return;
     auto* window = new TBasebandUpdateWindow(
-        &client, context, QString::fromUtf8(row.title),
+        client.screenParent(), context, QString::fromUtf8(row.title),
         [&module, directory, context] { return prepareBasebandUpdate(module, directory, context); });
     if (!window->open()) {
         delete window;
         return;
     }
-    client.showScreen(window, QString::fromUtf8(row.caption));
+    client.showScreenWindow(window, QString::fromUtf8(row.caption));
 }

@@ -1,4 +1,4 @@
-#include "shell/radioTask.h"
+#include "foundation/radioTask.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
