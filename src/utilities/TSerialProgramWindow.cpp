@@ -105,7 +105,7 @@ void TSerialProgramWindow::program() {
             report(utilityTexts::SERIAL_LENGTH);
             return;
         }
-        radio().writeSerialNumber(serial);
+        onRadio([&] { radio().writeSerialNumber(serial); });
         report(utilityTexts::SERIAL_PROGRAMMED);
     } catch (const Exception&) {
         reportCommunicationError();

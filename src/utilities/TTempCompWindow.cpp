@@ -79,7 +79,7 @@ bool TTempCompWindow::readBytes() {
         return false;
     sbep::ReplyBuffer reply{};
     try {
-        radio().readTempComp(reply);
+        onRadio([&] { radio().readTempComp(reply); });
     } catch (const Exception&) {
         closeConnection();
         report(utilityTexts::TEMP_COMP_NOT_READ);
@@ -120,7 +120,7 @@ void TTempCompWindow::programBytes() {
     if (!openConnection())
         return;
     try {
-        radio().writeSoftpotBytes(TEMP_COMP_TYPE, MODE_STORE, bytes);
+        onRadio([&] { radio().writeSoftpotBytes(TEMP_COMP_TYPE, MODE_STORE, bytes); });
         report(utilityTexts::TEMP_COMP_WRITTEN);
     } catch (const Exception&) {
         report(utilityTexts::TEMP_COMP_NOT_WRITTEN);

@@ -86,7 +86,7 @@ EnhancedSBEP& TUtilityWindow::radio() {
 }
 
 bool TUtilityWindow::serialMatches() {
-    return radioOperations::verifySerialNo(ctx.image, radio());
+    return onRadio([&] { return radioOperations::verifySerialNo(ctx.image, radio()); });
 }
 
 bool TUtilityWindow::askReadNewRadio(std::string_view prompt) {

@@ -1,6 +1,7 @@
 #include "utilities/basebandUpdateCommand.h"
 
 #include "foundation/ScreenTexts.h"
+#include "foundation/radioWorker.h"
 #include "foundation/screenHost.h"
 #include "foundation/screenRegistry.h"
 #include "link/LinkErrors.h"
@@ -43,7 +44,9 @@ private:
 bool prepareBasebandUpdate(bboConfigFileModule& module, const std::string& programDirectory,
                            const ScreenContext& context) {
     connectOnFirstRead memory(context.operations.connector());
-    const bboPrepareResult result = module.prepare(programDirectory, context.image, memory);
+    // The check byte is read from the radio: on the radio thread.
+    const bboPrepareResult result =
+        radioWorker::call([&] { return module.prepare(programDirectory, context.image, memory); });
     if (result.status == bboPrepareStatus::PORT_IN_USE)
         context.presenter.show(screenTexts::PORT_IN_USE);
     else if (const auto message = bboConfigFileModule::messageFor(result))
