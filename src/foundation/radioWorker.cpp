@@ -154,15 +154,15 @@ void runAndWait(const std::function<void()>& job, bool userInput) {
         } catch (...) {
             state->failure = std::current_exception();
         }
-        {
-            std::lock_guard lock(state->mutex);
-            state->done = true;
-        }
-        state->finished.notify_one();
-        // Wakes the window thread's wait below.
+        // Held until the window thread is woken: the caller, which takes the
+        // lock once more before it returns, cannot go (and with it, at the end,
+        // the application) while the wake is being posted.
+        const std::lock_guard lock(state->mutex);
+        state->done = true;
         if (windowThread)
             QMetaObject::invokeMethod(
                 application, [] {}, Qt::QueuedConnection);
+        state->finished.notify_one();
     });
     if (windowThread) {
         ++waitDepth;
@@ -178,6 +178,7 @@ void runAndWait(const std::function<void()>& job, bool userInput) {
                 QCoreApplication::processEvents(flags);
         }
         --waitDepth;
+        const std::lock_guard lock(state->mutex);
     } else {
         std::unique_lock lock(state->mutex);
         state->finished.wait(lock, [&] { return state->done.load(); });

@@ -36,7 +36,10 @@ template <class F> auto call(F&& f) -> std::invoke_result_t<F&> {
 }
 
 // run() for a long sequence behind an application-modal window (Read Radio,
-// Program All): user input is processed meanwhile, and no waiting sign.
+// Program All): user input is processed meanwhile, and no waiting sign. While
+// such a sequence waits for the window thread (a message), the window thread
+// must not ask for another job: it would queue behind the sequence. Commands
+// are disabled then, and a screen's actions do not overlap.
 void runWithInput(const std::function<void()>& job);
 
 bool onRadioThread();
