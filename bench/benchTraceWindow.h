@@ -9,7 +9,7 @@
 #include <functional>
 
 #ifdef VELTRA_BENCH_GUI
-#include "shell/scriptedPresenter.h"
+#include "foundation/scriptedPresenter.h"
 #include "workbench/TSerialTraceWindow.h"
 
 #include <QApplication>

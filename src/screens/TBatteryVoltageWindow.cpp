@@ -1,11 +1,11 @@
 #include "screens/TBatteryVoltageWindow.h"
 
+#include "foundation/ScreenTexts.h"
 #include "link/EnhancedSBEP.h"
 #include "link/LinkErrors.h"
 #include "model/radioStorage.h"
 #include "operations/ApplicationState.h"
 #include "operations/UserMessage.h"
-#include "screens/ScreenTexts.h"
 #include "screens/autoTuneResult.h"
 #include "screens/screenPictures.h"
 
@@ -93,14 +93,14 @@ void TBatteryVoltageWindow::program() {
         // A refused read measured nothing: its 0 is not stored, and the
         // threshold the radio was read with stays in the image.
         if (refusedKeepingFlag(image(), FLAG_BATTERY, [&] {
-                reading = static_cast<int>(data_.readCurrentThreshold(image(), radio()));
+                onRadio([&] { reading = static_cast<int>(data_.readCurrentThreshold(image(), radio())); });
             })) {
             report(READING_REFUSED);
         } else if (std::abs(reading - expectedReading_) > READING_TOLERANCE) {
             report(WRONG_SUPPLY);
         } else {
             default_->setText(QString::number(reading));
-            data_.program(static_cast<std::uint32_t>(reading), radio());
+            onRadio([&] { data_.program(static_cast<std::uint32_t>(reading), radio()); });
             report(COMMITTED);
             image().setSoftpot(ROW_BATTERY, reading, THRESHOLD_COLUMN);
         }

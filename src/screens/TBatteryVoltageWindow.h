@@ -4,9 +4,9 @@
 // reading far from it means the supply is not at the target).
 #pragma once
 
+#include "foundation/screenGeometry.h"
 #include "model/singleSoftpotData.h"
 #include "screens/TRadioScreen.h"
-#include "screens/screenGeometry.h"
 
 class QLineEdit;
 class QPushButton;

@@ -1,5 +1,6 @@
 #include "screens/TMobilePowerTuneHI.h"
 
+#include "foundation/ScreenTexts.h"
 #include "link/EnhancedSBEP.h"
 #include "link/LinkErrors.h"
 #include "model/RF_Frequency.h"
@@ -7,7 +8,6 @@
 #include "model/radiomodel.h"
 #include "operations/ApplicationState.h"
 #include "operations/UserMessage.h"
-#include "screens/ScreenTexts.h"
 #include "screens/TKMPowerEditBox.h"
 #include "screens/screenPictures.h"
 
@@ -64,7 +64,7 @@ bool TMobilePowerTuneHI::open() {
     runOpeningSequence([this](EnhancedSBEP& radio) {
         // The K and M pairs are measured in the level-2 power test mode.
         data_.bandwidthCode(image());
-        data_.enterTestMode(POWER_LOW, radio, true, false);
+        onRadio([&] { data_.enterTestMode(POWER_LOW, radio, true, false); });
         if (present(1))
             setChannel(1);
     });
@@ -177,8 +177,10 @@ int TMobilePowerTuneHI::dac(powerField which) const {
 
 void TMobilePowerTuneHI::setChannel(int point) {
     channelPoint_ = 0; // unknown should the request fail
-    softpotBase::setChannelPair(radio(), RF_Frequency::txCode(image(), point),
-                                RF_Frequency::rxCode(image(), point));
+    onRadio([&] {
+        softpotBase::setChannelPair(radio(), RF_Frequency::txCode(image(), point),
+                                    RF_Frequency::rxCode(image(), point));
+    });
     channelPoint_ = point;
 }
 
@@ -216,14 +218,14 @@ void TMobilePowerTuneHI::onPowerFieldFocus(int field) {
     try {
         // The two fields of the keyed point switch the DAC without dekeying.
         if (keyed_ && pointOf(keyedField_) != point) {
-            radio().dekey();
+            onRadio([&] { radio().dekey(); });
             setStatus(fromText(screenTexts::DEKEYED));
             keyed_ = false;
         }
         if (!checkSerial())
             return;
         if (keyed_) {
-            data_.liveWrite(static_cast<std::uint32_t>(pendingDAC_), radio());
+            onRadio([&] { data_.liveWrite(static_cast<std::uint32_t>(pendingDAC_), radio()); });
         } else {
             setChannel(point);
             keyedStatusText_ = keyedText(point);
@@ -239,7 +241,7 @@ void TMobilePowerTuneHI::togglePTT() {
         return;
     try {
         if (keyed_) {
-            radio().dekey();
+            onRadio([&] { radio().dekey(); });
             setStatus(fromText(screenTexts::DEKEYED));
             keyed_ = false;
         } else {
@@ -249,12 +251,12 @@ void TMobilePowerTuneHI::togglePTT() {
             const int point = pointOf(selectedField_);
             if (point != 0 && channelPoint_ != point)
                 setChannel(point);
-            radio().keyUp();
+            onRadio([&] { radio().keyUp(); });
             // Keyed from here on, whatever the writes that follow do: the
             // next toggle must dekey.
             keyed_ = true;
-            data_.openVoltageLimit(radio());
-            data_.liveWrite(static_cast<std::uint32_t>(pendingDAC_), radio());
+            onRadio([&] { data_.openVoltageLimit(radio()); });
+            onRadio([&] { data_.liveWrite(static_cast<std::uint32_t>(pendingDAC_), radio()); });
             setStatus(keyedStatusText_);
         }
     } catch (const Exception&) {
@@ -296,7 +298,7 @@ void TMobilePowerTuneHI::program() {
             // transmitting at the last point while the status line names the
             // keyed one.
             if (keyed_) {
-                radio().dekey();
+                onRadio([&] { radio().dekey(); });
                 setStatus(fromText(screenTexts::DEKEYED));
                 keyed_ = false;
             }
@@ -305,7 +307,7 @@ void TMobilePowerTuneHI::program() {
                     continue;
                 const kmPair& km = values[static_cast<std::size_t>(point - 1)];
                 setChannel(point);
-                data_.programMobilePower(km.k, km.m, radio());
+                onRadio([&] { data_.programMobilePower(km.k, km.m, radio()); });
                 image().setSoftpot(ROW_MOBILE_KM, km.k, 2 * (point - 1));
                 image().setSoftpot(ROW_MOBILE_KM, km.m, 2 * (point - 1) + 1);
             }

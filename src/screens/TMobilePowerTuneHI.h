@@ -6,10 +6,10 @@
 // and a serial-number mismatch (which offers no re-read) are shown there.
 #pragma once
 
+#include "foundation/screenGeometry.h"
 #include "model/kmPowerMath.h"
 #include "model/txPowerData.h"
 #include "screens/TRadioScreen.h"
-#include "screens/screenGeometry.h"
 
 #include <QString>
 

@@ -1,12 +1,12 @@
 #include "screens/TPABiasScreen.h"
 
+#include "foundation/ScreenTexts.h"
 #include "link/LinkErrors.h"
 #include "model/radioStorage.h"
 #include "model/radiomodel.h"
 #include "model/txPABiasData.h"
 #include "operations/ApplicationState.h"
 #include "operations/UserMessage.h"
-#include "screens/ScreenTexts.h"
 #include "screens/TVeltraEditBox.h"
 #include "screens/TVeltraSpinner.h"
 
@@ -269,46 +269,46 @@ void TPABiasScreen::enterHighPower(EnhancedSBEP& radio, txPABiasHighVoltageData&
     data.bandwidthCode(image());
     const radiomodel model;
     if (!model.isModelGroupF(image())) {
-        data.enterTestMode(radio);
+        onRadio([&] { data.enterTestMode(radio); });
         return;
     }
     if (model.isModelGroupT(image())) {
-        data.enterLowVoltageTestMode(radio);
+        onRadio([&] { data.enterLowVoltageTestMode(radio); });
         const std::uint32_t hz = model.isPABiasHighBand(image()) ? HIGH_BAND_HZ : LOW_BAND_HZ;
-        softpotBase::setChannel(radio, channelFor(image(), hz));
-        radio.keyUp();
-        data.liveWriteBias(2, 0, radio);
+        onRadio([&] { softpotBase::setChannel(radio, channelFor(image(), hz)); });
+        onRadio([&] { radio.keyUp(); });
+        onRadio([&] { data.liveWriteBias(2, 0, radio); });
     } else {
-        radio.keyUp();
+        onRadio([&] { radio.keyUp(); });
     }
-    data.liveWriteTxPower(FULL_TX_POWER, radio);
+    onRadio([&] { data.liveWriteTxPower(FULL_TX_POWER, radio); });
 }
 
 void TPABiasScreen::enterReceiveMode(EnhancedSBEP& radio, txPABiasRxModeData& data) {
     const radiomodel model;
     if (model.isModelGroupI(image())) {
-        data.enterReceiveTestMode(radio);
-        data.enterReceiveBiasTestMode(radio);
-        softpotBase::setChannel(radio, channelFor(image(), LOW_BAND_HZ));
-        data.liveWriteBias(2, 0, radio);
-        data.liveWriteTxPower(FULL_TX_POWER, radio);
+        onRadio([&] { data.enterReceiveTestMode(radio); });
+        onRadio([&] { data.enterReceiveBiasTestMode(radio); });
+        onRadio([&] { softpotBase::setChannel(radio, channelFor(image(), LOW_BAND_HZ)); });
+        onRadio([&] { data.liveWriteBias(2, 0, radio); });
+        onRadio([&] { data.liveWriteTxPower(FULL_TX_POWER, radio); });
     } else if (model.isModelGroupK(image())) {
-        data.enterReceiveBiasTestMode(radio);
-        softpotBase::setChannel(radio, channelFor(image(), RECEIVE_GROUP_K_HZ));
-        data.liveWriteBias(2, 0, radio);
-        data.liveWriteBias(3, 0, radio);
-        data.liveWriteTxPower(FULL_TX_POWER, radio);
+        onRadio([&] { data.enterReceiveBiasTestMode(radio); });
+        onRadio([&] { softpotBase::setChannel(radio, channelFor(image(), RECEIVE_GROUP_K_HZ)); });
+        onRadio([&] { data.liveWriteBias(2, 0, radio); });
+        onRadio([&] { data.liveWriteBias(3, 0, radio); });
+        onRadio([&] { data.liveWriteTxPower(FULL_TX_POWER, radio); });
     }
 }
 
 void TPABiasScreen::enterLowPower(EnhancedSBEP& radio, txPABiasLowVoltageData& data) {
     data.bandwidthCode(image());
-    data.enterTestMode(radio);
+    onRadio([&] { data.enterTestMode(radio); });
 }
 
 void TPABiasScreen::enterDefault(EnhancedSBEP& radio) {
-    radio.dekey();
-    radio.resetRadio();
+    onRadio([&] { radio.dekey(); });
+    onRadio([&] { radio.resetRadio(); });
 }
 
 void TPABiasScreen::beforeRestore() {
@@ -321,9 +321,9 @@ void TPABiasScreen::beforeRestore() {
 void TPABiasScreen::writeLive(EnhancedSBEP& radio, paBiasRow row, int value) const {
     const auto v = static_cast<std::uint32_t>(value);
     if (row == paBiasRow::VOLTAGE)
-        data().liveWriteVoltage(v, radio);
+        onRadio([&] { data().liveWriteVoltage(v, radio); });
     else
-        data().liveWriteBias(biasNumber(row), v, radio);
+        onRadio([&] { data().liveWriteBias(biasNumber(row), v, radio); });
 }
 
 void TPABiasScreen::toggle(paBiasRow row) {
@@ -357,7 +357,7 @@ bool TPABiasScreen::switchOn(paBiasRow row) {
         // Every bias of the list, also one the radio does not have: such a
         // radio acknowledges the write and answers "not supported" behind it.
         for (paBiasRow zeroed : paBiasZeroedOnSwitchOn(description_.family, row))
-            writeLive(radio(), zeroed, 0);
+            onRadio([&] { writeLive(radio(), zeroed, 0); });
         done = true;
     } catch (const Exception&) {
         showCommunicationError();
@@ -372,7 +372,8 @@ void TPABiasScreen::sendSpinnerValue(paBiasRow row) {
     try {
         if (!checkSerial())
             return;
-        writeLive(radio(), row, spinner(row)->position());
+        const int position = spinner(row)->position();
+        onRadio([&] { writeLive(radio(), row, position); });
     } catch (const Exception&) {
         showCommunicationError();
     }
@@ -414,7 +415,7 @@ bool TPABiasScreen::programBias(EnhancedSBEP& radio, paBiasRow row) {
     const int value = TVeltraEditBox::convert(text);
     if (!validateValue(value, paBiasProgramLimit(row, image().getRadioType()), text.isEmpty()))
         return false;
-    data().programBias(biasNumber(row), static_cast<std::uint32_t>(value), radio);
+    onRadio([&] { data().programBias(biasNumber(row), static_cast<std::uint32_t>(value), radio); });
     image().setSoftpot(ROW_PA_BIAS, value, storedColumn(row));
     c.defaultValue->setText(QString::number(value));
     return true;

@@ -6,9 +6,9 @@
 // restore on close come from TRadioScreen.
 #pragma once
 
+#include "foundation/screenGeometry.h"
 #include "screens/TRadioScreen.h"
 #include "screens/paBiasRules.h"
-#include "screens/screenGeometry.h"
 
 #include <QRect>
 

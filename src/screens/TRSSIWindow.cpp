@@ -1,12 +1,12 @@
 #include "screens/TRSSIWindow.h"
 
+#include "foundation/ScreenTexts.h"
 #include "link/EnhancedSBEP.h"
 #include "link/LinkErrors.h"
 #include "model/RF_Frequency.h"
 #include "model/radioStorage.h"
 #include "model/radiomodel.h"
 #include "operations/ApplicationState.h"
-#include "screens/ScreenTexts.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -64,8 +64,8 @@ bool TRSSIWindow::open() {
         const radiomodel m;
         const bool narrow = m.isModelGroupA(image()) || m.isModelGroupB(image()) ||
                             m.isModelGroupC(image()) || m.isModelGroupD(image());
-        data_.enterTestMode(radio, narrow);
-        softpotBase::setChannel(radio, tuningCode(image()));
+        onRadio([&] { data_.enterTestMode(radio, narrow); });
+        onRadio([&] { softpotBase::setChannel(radio, tuningCode(image())); });
     });
     setupFields();
     return state().openScreenId != 0;
@@ -139,9 +139,9 @@ void TRSSIWindow::update(int point) {
     try {
         if (!checkSerial())
             return;
-        data_.calibratePoint(point, radio());
+        onRadio([&] { data_.calibratePoint(point, radio()); });
         // Read back as the read of the radio does it.
-        rxRSSIData::readThresholds(image(), radio());
+        onRadio([&] { rxRSSIData::readThresholds(image(), radio()); });
     } catch (const Exception&) {
         showCommunicationError();
     }

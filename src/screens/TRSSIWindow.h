@@ -4,9 +4,9 @@
 // three points, the third only on the radios that have it.
 #pragma once
 
+#include "foundation/screenGeometry.h"
 #include "model/rxRSSIData.h"
 #include "screens/TRadioScreen.h"
-#include "screens/screenGeometry.h"
 
 #include <array>
 

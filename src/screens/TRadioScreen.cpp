@@ -1,12 +1,12 @@
 #include "screens/TRadioScreen.h"
 
+#include "foundation/ScreenTexts.h"
 #include "link/LinkErrors.h"
 #include "link/ProgramDirectory.h"
 #include "operations/ApplicationState.h"
 #include "operations/radioCommands.h"
 #include "operations/radioConnection.h"
 #include "operations/radioOperations.h"
-#include "screens/ScreenTexts.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -64,7 +64,7 @@ EnhancedSBEP& TRadioScreen::radio() {
 // ---- Serial number --------------------------------------------------------------
 
 bool TRadioScreen::serialMatches() {
-    return radioOperations::verifySerialNo(context_.image, radio());
+    return onRadio([&] { return radioOperations::verifySerialNo(context_.image, radio()); });
 }
 
 bool TRadioScreen::checkSerial() {
@@ -117,7 +117,8 @@ void TRadioScreen::runOpeningSequence(const std::function<void(EnhancedSBEP&)>& 
             context_.state.openScreenId = 0;
             return;
         }
-        enterRadio(radio());
+        // The opening steps (test mode, first channel) touch no widget.
+        onRadio([&] { enterRadio(radio()); });
     } catch (const Exception&) {
         showCommunicationError();
         context_.state.openScreenId = 0;
@@ -135,16 +136,18 @@ void TRadioScreen::restoreRadio() {
     beforeRestore();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        switch (identity_.restore) {
-        case restoreRule::DEKEY_THEN_RESET:
-        case restoreRule::DEKEY_RESET_NOTED:
-            radio().dekey(); // a failed dekey skips the reset
-            radio().resetRadio();
-            break;
-        case restoreRule::RESET_ONLY:
-            radio().resetRadio();
-            break;
-        }
+        onRadio([&] {
+            switch (identity_.restore) {
+            case restoreRule::DEKEY_THEN_RESET:
+            case restoreRule::DEKEY_RESET_NOTED:
+                radio().dekey(); // a failed dekey skips the reset
+                radio().resetRadio();
+                break;
+            case restoreRule::RESET_ONLY:
+                radio().resetRadio();
+                break;
+            }
+        });
     } catch (const Exception&) {
         if (identity_.restore == restoreRule::DEKEY_RESET_NOTED)
             showCommunicationError();

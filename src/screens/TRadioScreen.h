@@ -8,8 +8,9 @@
 // from it directly.
 #pragma once
 
+#include "foundation/ScreenContext.h"
+#include "foundation/radioWorker.h"
 #include "operations/UserMessage.h"
-#include "screens/ScreenContext.h"
 #include "screens/screenDescription.h"
 
 #include <QString>
@@ -69,6 +70,10 @@ protected:
     // A thumb-track drag keeps its connection until the end of its scroll.
     void setClosePending() { closePending_ = true; }
     EnhancedSBEP& radio();
+    // Steps that talk to the radio run on the radio thread: the window keeps
+    // painting meanwhile, and user input waits until they are done. The steps
+    // touch no widget; messages and fields stay here, between them.
+    template <class F> static auto onRadio(F&& steps) { return radioWorker::call(std::forward<F>(steps)); }
 
     // The serial check on the open connection; a mismatch closes the
     // connection, asks, and on OK re-reads the radio (refreshAfterRead).

@@ -1,9 +1,9 @@
 #include "screens/TTransmitDACWindow.h"
 
+#include "foundation/ScreenTexts.h"
 #include "model/RF_Frequency.h"
 #include "model/radioStorage.h"
 #include "operations/UserMessage.h"
-#include "screens/ScreenTexts.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -76,21 +76,21 @@ tuningPoint TTransmitDACWindow::choosePoint(int row) const {
 
 void TTransmitDACWindow::enterTestMode(EnhancedSBEP& radio) {
     data_.bandwidthCode(image());
-    data_.enterTestMode(POWER_HIGH, radio, true, false);
+    onRadio([&] { data_.enterTestMode(POWER_HIGH, radio, true, false); });
     // With F1 present the pattern sets the channel of row 1 next, which is
     // this one; without F1 the radio goes there all the same.
     if (!point(0).present && point(0).txCode != 0)
-        softpotBase::setChannelPair(radio, point(0).txCode, point(0).rxCode);
+        onRadio([&] { softpotBase::setChannelPair(radio, point(0).txCode, point(0).rxCode); });
 }
 
 void TTransmitDACWindow::liveWrite(EnhancedSBEP& radio, int value) {
-    data_.liveWrite(static_cast<std::uint32_t>(value), radio);
+    onRadio([&] { data_.liveWrite(static_cast<std::uint32_t>(value), radio); });
     // Only keyed writes reach here, at the keyed row.
     storeValue(selectedRow(), value);
 }
 
 void TTransmitDACWindow::afterKeyUp(EnhancedSBEP& radio) {
-    data_.openVoltageLimit(radio);
+    onRadio([&] { data_.openVoltageLimit(radio); });
 }
 
 void TTransmitDACWindow::buildExtras() {

@@ -1,7 +1,7 @@
 #include "screens/TVeltraEditBox.h"
 
+#include "foundation/ScreenTexts.h"
 #include "operations/UserMessage.h"
-#include "screens/ScreenTexts.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>

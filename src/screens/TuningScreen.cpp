@@ -2,14 +2,14 @@
 // spinner, field and button events reach the pattern's operations.
 #include "screens/TuningScreen.h"
 
+#include "foundation/ScreenTexts.h"
+#include "foundation/screenFont.h"
 #include "model/RF_Frequency.h"
 #include "model/radioStorage.h"
 #include "operations/ApplicationState.h"
-#include "screens/ScreenTexts.h"
 #include "screens/TTuningSlider.h"
 #include "screens/TVeltraEditBox.h"
 #include "screens/TVeltraSpinner.h"
-#include "screens/screenFont.h"
 #include "screens/screenPictures.h"
 
 #include <QLabel>

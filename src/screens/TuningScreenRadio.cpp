@@ -3,13 +3,13 @@
 // "PTT Toggle", "Program" and closing.
 #include "screens/TuningScreen.h"
 
+#include "foundation/ScreenTexts.h"
 #include "link/EnhancedSBEP.h"
 #include "link/LinkErrors.h"
 #include "model/RF_Frequency.h"
 #include "model/radioStorage.h"
 #include "model/softpotBase.h"
 #include "operations/ApplicationState.h"
-#include "screens/ScreenTexts.h"
 #include "screens/TTuningSlider.h"
 #include "screens/TVeltraEditBox.h"
 #include "screens/TVeltraSpinner.h"
@@ -104,10 +104,10 @@ void TuningScreen::setChannel(EnhancedSBEP& radio, int row, channelCall call) {
     const tuningPoint& p = points_[row];
     switch (call) {
     case channelCall::PAIR:
-        radio.setChannelPair(p.txCode, CHANNEL_MODE, p.rxCode, CHANNEL_MODE);
+        onRadio([&] { radio.setChannelPair(p.txCode, CHANNEL_MODE, p.rxCode, CHANNEL_MODE); });
         break;
     case channelCall::RECEIVE_ONLY:
-        radio.setChannel(p.rxCode, CHANNEL_MODE);
+        onRadio([&] { radio.setChannel(p.rxCode, CHANNEL_MODE); });
         break;
     case channelCall::NONE:
         break;
@@ -123,13 +123,17 @@ void TuningScreen::preparePoint(EnhancedSBEP& radio, int row) {
 }
 
 void TuningScreen::liveWrite(EnhancedSBEP& radio, int value) {
-    radio.writeSoftpot(description_.softpotType, WRITE_LIVE, static_cast<std::uint32_t>(value),
-                       description_.valueSize);
+    onRadio([&] {
+        radio.writeSoftpot(description_.softpotType, WRITE_LIVE, static_cast<std::uint32_t>(value),
+                           description_.valueSize);
+    });
 }
 
 bool TuningScreen::programPoint(EnhancedSBEP& radio, int, int value) {
-    radio.writeSoftpot(description_.softpotType, WRITE_STORE, static_cast<std::uint32_t>(value),
-                       description_.valueSize);
+    onRadio([&] {
+        radio.writeSoftpot(description_.softpotType, WRITE_STORE, static_cast<std::uint32_t>(value),
+                           description_.valueSize);
+    });
     return true;
 }
 
@@ -220,7 +224,7 @@ void TuningScreen::onSlider(int row, sliderCode code) {
     const bool transmit = description_.transmit();
     try {
         if (transmit && keyed_ && keyedRow_ != row && !description_.keyedAcrossRows) {
-            radio().dekey();
+            onRadio([&] { radio().dekey(); });
             setStatus(QString::fromUtf8(screenTexts::DEKEYED.data()));
             keyed_ = false;
         }
@@ -284,7 +288,7 @@ void TuningScreen::onValueChosen(int row, bool fromSpinner) {
     bool taken = false;
     try {
         if (transmit && keyed_ && keyedRow_ != row && !description_.keyedAcrossRows) {
-            radio().dekey();
+            onRadio([&] { radio().dekey(); });
             setStatus(QString::fromUtf8(screenTexts::DEKEYED.data()));
             keyed_ = false;
         }
@@ -338,12 +342,12 @@ void TuningScreen::togglePTT() {
         return;
     try {
         if (keyed_) {
-            radio().dekey();
+            onRadio([&] { radio().dekey(); });
             setStatus(QString::fromUtf8(screenTexts::DEKEYED.data()));
             keyed_ = false;
         } else {
             keyedRow_ = selectedRow_;
-            radio().keyUp();
+            onRadio([&] { radio().keyUp(); });
             keyed_ = true;
             setStatus(keyedStatusText_);
             afterKeyUp(radio());
@@ -421,7 +425,7 @@ void TuningScreen::program() {
         }
         if (description_.transmit()) {
             if (keyed_) {
-                radio().dekey();
+                onRadio([&] { radio().dekey(); });
                 setStatus(QString::fromUtf8(screenTexts::DEKEYED.data()));
                 keyed_ = false;
             }

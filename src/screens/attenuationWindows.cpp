@@ -9,15 +9,15 @@ TVCOAttnBaseWindow::TVCOAttnBaseWindow(const ScreenContext& context, const scree
     : TuningScreen(context, description, parent), variant(variant) {}
 
 void TVCOAttnBaseWindow::enterTestMode(EnhancedSBEP& radio) {
-    data.enterTestMode(variant, radio, true, false);
+    onRadio([&] { data.enterTestMode(variant, radio, true, false); });
 }
 
 void TVCOAttnBaseWindow::liveWrite(EnhancedSBEP& radio, int value) {
-    data.liveWrite(static_cast<std::uint32_t>(value), radio);
+    onRadio([&] { data.liveWrite(static_cast<std::uint32_t>(value), radio); });
 }
 
 bool TVCOAttnBaseWindow::programPoint(EnhancedSBEP& radio, int, int value) {
-    data.program(static_cast<std::uint32_t>(value), radio);
+    onRadio([&] { data.program(static_cast<std::uint32_t>(value), radio); });
     return true;
 }
 
@@ -25,11 +25,11 @@ TVCOAttnWindow::TVCOAttnWindow(const ScreenContext& context, QWidget* parent)
     : TVCOAttnBaseWindow(context, VCO_25_SCREEN, parent, VARIANT_25_KHZ) {}
 
 void TVCOAttnWindow::afterProgramPoints(EnhancedSBEP& radio) {
-    data.enterTestMode(VARIANT_12_5_KHZ, radio, true, false);
-    data.read12kHz(image(), radio);
-    data.enterTestMode(VARIANT_20_KHZ, radio, true, false);
-    data.read20kHz(image(), radio);
-    data.enterTestMode(VARIANT_25_KHZ, radio, true, false);
+    onRadio([&] { data.enterTestMode(VARIANT_12_5_KHZ, radio, true, false); });
+    onRadio([&] { data.read12kHz(image(), radio); });
+    onRadio([&] { data.enterTestMode(VARIANT_20_KHZ, radio, true, false); });
+    onRadio([&] { data.read20kHz(image(), radio); });
+    onRadio([&] { data.enterTestMode(VARIANT_25_KHZ, radio, true, false); });
 }
 
 TVCOAttn20KHzWindow::TVCOAttn20KHzWindow(const ScreenContext& context, QWidget* parent)
@@ -38,7 +38,7 @@ TVCOAttn20KHzWindow::TVCOAttn20KHzWindow(const ScreenContext& context, QWidget* 
 void TVCOAttn20KHzWindow::beforeCommitQuestion(EnhancedSBEP& radio) {
     if (testModeReentered_)
         return;
-    enterTestMode(radio);
+    onRadio([&] { enterTestMode(radio); });
     testModeReentered_ = true;
 }
 
@@ -53,14 +53,14 @@ void TModulationAttnWindow::enterTestMode(EnhancedSBEP& radio) {
     const radioStorage& s = image();
     const bool narrowGroups =
         model.isModelGroupA(s) || model.isModelGroupB(s) || model.isModelGroupC(s) || model.isModelGroupD(s);
-    data.enterTestMode(narrowGroups ? 0 : 1, radio);
+    onRadio([&] { data.enterTestMode(narrowGroups ? 0 : 1, radio); });
 }
 
 void TModulationAttnWindow::liveWrite(EnhancedSBEP& radio, int value) {
-    data.liveWriteVCOAttn(0, radio);
-    data.liveWrite(static_cast<std::uint32_t>(value), radio);
+    onRadio([&] { data.liveWriteVCOAttn(0, radio); });
+    onRadio([&] { data.liveWrite(static_cast<std::uint32_t>(value), radio); });
     try {
-        data.liveWriteVCOAttn(txModAttnData::VCO_ATTN_OPEN, radio);
+        onRadio([&] { data.liveWriteVCOAttn(txModAttnData::VCO_ATTN_OPEN, radio); });
     } catch (const Exception&) {
         // The balance value is in; the next balance write opens the
         // attenuation again, so this one is not worth an error.
@@ -68,6 +68,6 @@ void TModulationAttnWindow::liveWrite(EnhancedSBEP& radio, int value) {
 }
 
 bool TModulationAttnWindow::programPoint(EnhancedSBEP& radio, int, int value) {
-    data.program(static_cast<std::uint32_t>(value), radio);
+    onRadio([&] { data.program(static_cast<std::uint32_t>(value), radio); });
     return true;
 }

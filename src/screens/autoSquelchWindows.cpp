@@ -1,9 +1,9 @@
 #include "screens/autoSquelchWindows.h"
 
+#include "foundation/ScreenTexts.h"
 #include "link/EnhancedSBEP.h"
 #include "link/LinkErrors.h"
 #include "model/radioStorage.h"
-#include "screens/ScreenTexts.h"
 #include "screens/autoTuneDialog.h"
 #include "screens/autoTuneResult.h"
 #include "screens/screenPictures.h"
@@ -30,15 +30,15 @@ TAutoSquelchWindow::TAutoSquelchWindow(const ScreenContext& context, const scree
     : TuningScreen(context, description, parent), variant_(variant) {}
 
 void TAutoSquelchWindow::enterTestMode(EnhancedSBEP& radio) {
-    data.enterTestMode(variant_, radio, true, false);
+    onRadio([&] { data.enterTestMode(variant_, radio, true, false); });
 }
 
 void TAutoSquelchWindow::liveWrite(EnhancedSBEP& radio, int value) {
-    data.liveWrite(static_cast<std::uint32_t>(value), radio);
+    onRadio([&] { data.liveWrite(static_cast<std::uint32_t>(value), radio); });
 }
 
 bool TAutoSquelchWindow::programPoint(EnhancedSBEP& radio, int, int value) {
-    data.program(static_cast<std::uint32_t>(value), radio);
+    onRadio([&] { data.program(static_cast<std::uint32_t>(value), radio); });
     return true;
 }
 
@@ -75,8 +75,9 @@ void TAutoSquelchWindow::autoTunePoint(int row) {
         preparePoint(radio(), row);
         // A refusal speaks of the automatic tuning only, not of the squelch
         // values the radio was read with.
-        const bool refused =
-            refusedKeepingFlag(image(), FLAG_AUTO_SQUELCH, [&] { value = data.autoTune(image(), radio()); });
+        const bool refused = refusedKeepingFlag(image(), FLAG_AUTO_SQUELCH, [&] {
+            value = onRadio([&] { return data.autoTune(image(), radio()); });
+        });
         outcome = judgeAutoTune(refused, value, minimum(), maximum());
         if (outcome == autoTuneOutcome::TUNED)
             showFoundValue(row, static_cast<int>(value));

@@ -1,6 +1,6 @@
 #include "screens/autoTuneDialog.h"
 
-#include "screens/dialogUnits.h"
+#include "foundation/dialogUnits.h"
 
 #include <QApplication>
 #include <QFrame>

@@ -1,10 +1,10 @@
 #include "screens/paBiasScreening.h"
 
+#include "foundation/screenHost.h"
 #include "model/radioStorage.h"
 #include "operations/ApplicationState.h"
 #include "operations/UserMessage.h"
 #include "screens/paBiasWindows.h"
-#include "shell/TVeltraMDIClient.h"
 
 #include <memory>
 
@@ -66,19 +66,19 @@ void runPABiasCommand(paBiasLevel level, const ScreenContext& context, QWidget* 
 
 namespace {
 
-void openFromClient(paBiasLevel level, TVeltraMDIClient& client) {
+void openFromClient(paBiasLevel level, screenHost& client) {
     const paBiasScreeningHost host{
-        [&client](TPABiasScreen* screen) { client.showScreen(screen, screen->caption()); },
+        [&client](TPABiasScreen* screen) { client.showScreenWindow(screen, screen->caption()); },
         [&client](int context) { client.showHelp(context); }};
-    runPABiasCommand(level, client.screenContext(), &client, host);
+    runPABiasCommand(level, client.screenContext(), client.screenParent(), host);
 }
 
 } // namespace
 
-void openPABiasHigh(TVeltraMDIClient& client, const commandRow&) {
+void openPABiasHigh(screenHost& client, const screenRow&) {
     openFromClient(paBiasLevel::HIGH_POWER, client);
 }
 
-void openPABiasLow(TVeltraMDIClient& client, const commandRow&) {
+void openPABiasLow(screenHost& client, const screenRow&) {
     openFromClient(paBiasLevel::LOW_POWER, client);
 }

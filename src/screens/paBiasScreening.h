@@ -5,14 +5,14 @@
 // screen opens without the screening.
 #pragma once
 
-#include "screens/ScreenContext.h"
+#include "foundation/ScreenContext.h"
 
 #include <functional>
 
 class QWidget;
 class TPABiasScreen;
-class TVeltraMDIClient;
-struct commandRow;
+class screenHost;
+struct screenRow;
 
 enum class paBiasLevel { HIGH_POWER, LOW_POWER };
 
@@ -31,5 +31,5 @@ void runPABiasCommand(paBiasLevel level, const ScreenContext& context, QWidget* 
 
 // The registry's openers for CM_PA_BIAS_HIGH and CM_PA_BIAS_LOW (the shell has
 // checked that no other screen is open).
-void openPABiasHigh(TVeltraMDIClient& client, const commandRow& row);
-void openPABiasLow(TVeltraMDIClient& client, const commandRow& row);
+void openPABiasHigh(screenHost& client, const screenRow& row);
+void openPABiasLow(screenHost& client, const screenRow& row);

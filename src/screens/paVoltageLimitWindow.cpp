@@ -1,11 +1,11 @@
 #include "screens/paVoltageLimitWindow.h"
 
+#include "foundation/ScreenTexts.h"
 #include "link/EnhancedSBEP.h"
 #include "link/LinkErrors.h"
 #include "model/RF_Frequency.h"
 #include "model/radioStorage.h"
 #include "operations/ApplicationState.h"
-#include "screens/ScreenTexts.h"
 #include "screens/autoTuneDialog.h"
 #include "screens/autoTuneResult.h"
 #include "screens/screenPictures.h"
@@ -62,7 +62,7 @@ bool TPAVoltageLimitWindow::open() {
     runOpeningSequence([this](EnhancedSBEP& radio) {
         // The transmit test mode; the channel is set point by point.
         data.bandwidthCode(image());
-        data.enterTestMode(POWER_HIGH, radio, true, false);
+        onRadio([&] { data.enterTestMode(POWER_HIGH, radio, true, false); });
     });
     setupFields();
     return state().openScreenId != 0;
@@ -138,7 +138,7 @@ void TPAVoltageLimitWindow::autoTune() {
         if (!checkSerial())
             return;
         // Unkeyed: does this radio tune the limit at all? A refusal clears the flag.
-        data.autoTune(image(), radio());
+        onRadio([&] { data.autoTune(image(), radio()); });
         if (!image().isSupported(FLAG_PA_VOLTAGE_LIMIT)) {
             closeConnection();
             report(UNSUPPORTED_MESSAGE);
@@ -165,15 +165,16 @@ void TPAVoltageLimitWindow::tunePoints() {
             const int txCode = RF_Frequency::txCode(image(), n);
             if (txCode == 0)
                 continue;
-            softpotBase::setChannelPair(radio(), txCode, RF_Frequency::rxCode(image(), n));
+            onRadio([&] { softpotBase::setChannelPair(radio(), txCode, RF_Frequency::rxCode(image(), n)); });
             statusLine_->setText(QString::asprintf(screenTexts::POINT_TUNED, frequencyMHz(txCode)));
-            radio().keyUp();
+            onRadio([&] { radio().keyUp(); });
             std::uint32_t value = 0;
             // A refusal at a point speaks of that point's tuning: the limits
             // the radio was read with stay in the image.
-            const bool refused = refusedKeepingFlag(image(), FLAG_PA_VOLTAGE_LIMIT,
-                                                    [&] { value = data.autoTune(image(), radio()); });
-            radio().dekey();
+            const bool refused = refusedKeepingFlag(image(), FLAG_PA_VOLTAGE_LIMIT, [&] {
+                value = onRadio([&] { return data.autoTune(image(), radio()); });
+            });
+            onRadio([&] { radio().dekey(); });
             const autoTuneOutcome outcome = judgeAutoTune(refused, value, MINIMUM, MAXIMUM);
             if (outcome != autoTuneOutcome::TUNED) {
                 // The message comes up over the wait dialog, which closes after it.

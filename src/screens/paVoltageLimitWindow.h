@@ -3,9 +3,9 @@
 // values the radio found, and has one "Auto Tune" button and no Program.
 #pragma once
 
+#include "foundation/screenGeometry.h"
 #include "model/txPowerData.h"
 #include "screens/TRadioScreen.h"
-#include "screens/screenGeometry.h"
 
 #include <QRect>
 

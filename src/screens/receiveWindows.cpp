@@ -44,28 +44,28 @@ void TFrontEndFilterWindow::readRadioRules() {
 void TFrontEndFilterWindow::enterTestMode(EnhancedSBEP& radio) {
     if (rssiDacMode_) {
         data.setSpacingCode(BANDWIDTH_25_KHZ);
-        data.enterTestMode(radio);
-        data.readRSSICalibration(image(), radio);
+        onRadio([&] { data.enterTestMode(radio); });
+        onRadio([&] { data.readRSSICalibration(image(), radio); });
         return;
     }
     data.bandwidthCode(image());
-    data.enterTestMode(radio);
+    onRadio([&] { data.enterTestMode(radio); });
 }
 
 void TFrontEndFilterWindow::liveWrite(EnhancedSBEP& radio, int value) {
-    data.liveWrite(static_cast<std::uint32_t>(value), radio);
+    onRadio([&] { data.liveWrite(static_cast<std::uint32_t>(value), radio); });
     if (!rssiDacMode_)
         return;
     int sum = 0;
     for (int i = 0; i < RSSI_DAC_READINGS; ++i) {
-        data.readRSSICalibration(image(), radio);
+        onRadio([&] { data.readRSSICalibration(image(), radio); });
         sum += image().getSoftpot(ROW_RSSI, rxFEBPData::RSSI_CALIBRATION_COLUMN);
     }
     rssiDacField_->setText(QString::asprintf("%.1f", static_cast<double>(sum / RSSI_DAC_READINGS)));
 }
 
 bool TFrontEndFilterWindow::programPoint(EnhancedSBEP& radio, int, int value) {
-    data.program(static_cast<std::uint32_t>(value), radio);
+    onRadio([&] { data.program(static_cast<std::uint32_t>(value), radio); });
     return true;
 }
 
@@ -96,15 +96,15 @@ TRatedVolumeBaseWindow::TRatedVolumeBaseWindow(const ScreenContext& context,
 
 void TRatedVolumeBaseWindow::enterTestMode(EnhancedSBEP& radio) {
     data.bandwidthCode(image());
-    data.enterTestMode(radio, variant_);
+    onRadio([&] { data.enterTestMode(radio, variant_); });
 }
 
 void TRatedVolumeBaseWindow::liveWrite(EnhancedSBEP& radio, int value) {
-    data.liveWrite(static_cast<std::uint32_t>(value), radio);
+    onRadio([&] { data.liveWrite(static_cast<std::uint32_t>(value), radio); });
 }
 
 bool TRatedVolumeBaseWindow::programPoint(EnhancedSBEP& radio, int, int value) {
-    data.program(static_cast<std::uint32_t>(value), radio);
+    onRadio([&] { data.program(static_cast<std::uint32_t>(value), radio); });
     return true;
 }
 

@@ -1,7 +1,7 @@
 #include "screens/screenTable.h"
 
+#include "foundation/ScreenTexts.h"
 #include "model/radioStorage.h"
-#include "screens/ScreenTexts.h"
 
 #include <array>
 

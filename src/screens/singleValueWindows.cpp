@@ -22,5 +22,5 @@ TRefOscWarpWindow::TRefOscWarpWindow(const ScreenContext& context, QWidget* pare
 
 void TRefOscWarpWindow::enterTestMode(EnhancedSBEP& radio) {
     data.bandwidthCode(image());
-    data.enterTestMode(radio, true, false);
+    onRadio([&] { data.enterTestMode(radio, true, false); });
 }

@@ -16,13 +16,13 @@ public:
 protected:
     void enterTestMode(EnhancedSBEP& radio) override {
         data.bandwidthCode(image());
-        data.enterTestMode(radio);
+        onRadio([&] { data.enterTestMode(radio); });
     }
     void liveWrite(EnhancedSBEP& radio, int value) override {
-        data.liveWrite(static_cast<std::uint32_t>(value), radio);
+        onRadio([&] { data.liveWrite(static_cast<std::uint32_t>(value), radio); });
     }
     bool programPoint(EnhancedSBEP& radio, int, int value) override {
-        data.program(static_cast<std::uint32_t>(value), radio);
+        onRadio([&] { data.program(static_cast<std::uint32_t>(value), radio); });
         return true;
     }
 

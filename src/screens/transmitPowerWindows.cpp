@@ -29,11 +29,11 @@ TTransmitPowerWindow::TTransmitPowerWindow(const ScreenContext& context, const s
 
 void TTransmitPowerWindow::enterTestMode(EnhancedSBEP& radio) {
     data.bandwidthCode(image());
-    data.enterTestMode(level_, radio, true, false);
+    onRadio([&] { data.enterTestMode(level_, radio, true, false); });
 }
 
 void TTransmitPowerWindow::liveWrite(EnhancedSBEP& radio, int value) {
-    data.liveWrite(static_cast<std::uint32_t>(value), radio);
+    onRadio([&] { data.liveWrite(static_cast<std::uint32_t>(value), radio); });
 }
 
 void TTransmitPowerWindow::writeChecked(EnhancedSBEP& radio, int value) {
@@ -69,7 +69,7 @@ bool TTransmitHighPowerWindow::programPoint(EnhancedSBEP& radio, int row, int va
     if (radioReportsMaximum()) {
         // The radio checks its own limits, so a group G radio writes first as
         // well: the accepted flag then speaks of this value.
-        writeChecked(radio, value);
+        onRadio([&] { writeChecked(radio, value); });
         if (lastWriteAccepted())
             return true;
         showRefusal(point == 1 ? HIGH_REFUSED : HIGH_REFUSED_NO_BLANK, point);
@@ -82,7 +82,7 @@ bool TTransmitHighPowerWindow::programPoint(EnhancedSBEP& radio, int row, int va
             return false;
         }
     }
-    writeChecked(radio, value);
+    onRadio([&] { writeChecked(radio, value); });
     return true;
 }
 
@@ -90,7 +90,7 @@ TTransmitLowPowerWindow::TTransmitLowPowerWindow(const ScreenContext& context, Q
     : TTransmitPowerWindow(context, TX_LOW_POWER_SCREEN, parent, POWER_LOW) {}
 
 bool TTransmitLowPowerWindow::programPoint(EnhancedSBEP& radio, int row, int value) {
-    writeChecked(radio, value);
+    onRadio([&] { writeChecked(radio, value); });
     if (!radioReportsMaximum() || lastWriteAccepted())
         return true;
     showRefusal(LOW_REFUSED, row + 1);

@@ -1,7 +1,7 @@
 #include "shell/TCommSetupDialog.h"
 
+#include "foundation/dialogUnits.h"
 #include "link/ComIni.h"
-#include "screens/dialogUnits.h"
 
 #include <QCheckBox>
 #include <QFrame>

@@ -10,9 +10,9 @@
 // can be tried without hardware.
 #pragma once
 
+#include "foundation/shellServices.h"
 #include "operations/ApplicationState.h"
 #include "shell/recentFiles.h"
-#include "shell/shellServices.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,5 +1,7 @@
 #include "shell/TVeltraMDIClient.h"
 
+#include "foundation/infoDialogs.h"
+#include "foundation/radioTask.h"
 #include "link/ComIni.h"
 #include "link/ProgramDirectory.h"
 #include "link/SerialTrace.h"
@@ -11,8 +13,6 @@
 #include "shell/TVeltraMDIChild.h"
 #include "shell/comPortAccess.h"
 #include "shell/helpTopics.h"
-#include "shell/infoDialogs.h"
-#include "shell/radioTask.h"
 #include "shell/shellTexts.h"
 #include "shell/veltraSetupWindow.h"
 

@@ -7,6 +7,10 @@
 // dialogs, the COM port dialog, the information dialogs and the help.
 #pragma once
 
+#include "foundation/ScreenContext.h"
+#include "foundation/screenHost.h"
+#include "foundation/screenRegistry.h"
+#include "foundation/shellServices.h"
 #include "model/RF_Frequency.h"
 #include "model/radioStorage.h"
 #include "operations/ApplicationState.h"
@@ -14,10 +18,7 @@
 #include "operations/fileModule.h"
 #include "operations/radioConnection.h"
 #include "operations/radioOperations.h"
-#include "screens/ScreenContext.h"
 #include "shell/commandTable.h"
-#include "shell/screenRegistry.h"
-#include "shell/shellServices.h"
 
 #include <QMdiArea>
 #include <QPointer>
@@ -29,7 +30,7 @@ class QLabel;
 class THelpViewer;
 class TVeltraMDIChild;
 
-class TVeltraMDIClient : public QMdiArea {
+class TVeltraMDIClient : public QMdiArea, public screenHost {
     Q_OBJECT
 public:
     TVeltraMDIClient(QWidget* parent, ApplicationState& state, const shellServices& services,
@@ -55,7 +56,9 @@ public:
     void runCommand(int id);
 
     // --- for the screens and their openers --------------------------------
-    ScreenContext screenContext();
+    ScreenContext screenContext() override;
+    QWidget* screenParent() override { return this; }
+    void showScreenWindow(QWidget* screen, const QString& caption) override { showScreen(screen, caption); }
     screenRegistry& registry() { return screens; }
     // Step 1 of the screen-opening steps: true when no screen is open; else
     // shows the still-open note unless screen n itself is open.
@@ -65,7 +68,7 @@ public:
     // child is destroyed at once when openScreenId is 0 (nullptr returned).
     TVeltraMDIChild* showScreen(QWidget* screen, const QString& caption, bool tuningCheck = true);
     // Opens help at a context (HELP_CONTENTS for the contents).
-    void showHelp(int context);
+    void showHelp(int context) override;
     // Runs Read Radio to its end for a screen (the mismatch prompt's OK).
     static void readRadioFrom(QWidget* screen);
 
@@ -95,11 +98,11 @@ public:
     ApplicationState& state() { return appState; }
     radioOperations& operations() { return *ops; }
     fileModule& archives() { return archiveFiles; }
-    bboConfigFileModule& bboConfig() { return bboFiles; }
+    bboConfigFileModule& bboConfig() override { return bboFiles; }
     RF_Frequency& frequency() { return rfFrequency; }
     const std::string& programDirectory() const { return programDir; }
     // The pictures and bbo.cfg: beside the program, or share/veltra when installed.
-    const std::string& dataDirectory() const { return dataDir; }
+    const std::string& dataDirectory() const override { return dataDir; }
     const shellServices& services() const { return ui; }
     const fileDialogRequest& fileDialogData() const { return dialogData; }
     bool busy() const;

@@ -3,9 +3,9 @@
 // thread, which keeps repainting meanwhile.
 #include "shell/TVeltraMDIClient.h"
 
+#include "foundation/radioTask.h"
 #include "operations/radioCommands.h"
 #include "shell/TProgressWindow.h"
-#include "shell/radioTask.h"
 
 #include <QApplication>
 

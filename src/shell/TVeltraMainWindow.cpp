@@ -1,10 +1,11 @@
 #include "shell/TVeltraMainWindow.h"
 
+#include "foundation/radioWorker.h"
+#include "foundation/shellResources.h"
 #include "link/SerialTrace.h"
 #include "shell/THelpViewer.h"
 #include "shell/TVeltraMDIClient.h"
 #include "shell/commandTable.h"
-#include "shell/shellResources.h"
 #include "shell/shellTexts.h"
 
 #include <QAction>
@@ -87,9 +88,17 @@ TVeltraMainWindow::TVeltraMainWindow(ApplicationState& state, const shellService
     connect(mdiClient, &TVeltraMDIClient::commandsChanged, this, &TVeltraMainWindow::scheduleUpdate);
     qApp->installEventFilter(this);
     updateCommands();
+    // An exchange that takes long says so on the status line.
+    radioWorker::setWaitingSign([this](bool waiting) {
+        if (waiting)
+            statusBar()->showMessage(QString::fromUtf8(radioWorker::WAITING_TEXT));
+        else
+            statusBar()->clearMessage();
+    });
 }
 
 TVeltraMainWindow::~TVeltraMainWindow() {
+    radioWorker::setWaitingSign({});
     qApp->removeEventFilter(this);
 }
 
@@ -260,8 +269,9 @@ bool TVeltraMainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TVeltraMainWindow::closeEvent(QCloseEvent* event) {
-    // A read or program under way runs to its end first.
-    if (mdiClient->busy()) {
+    // A read or program under way runs to its end first; so does a screen's
+    // exchange (the close of the window is not held back with the input).
+    if (mdiClient->busy() || radioWorker::waiting()) {
         event->ignore();
         return;
     }

@@ -5,8 +5,8 @@
 // into context help.
 #pragma once
 
+#include "foundation/shellServices.h"
 #include "operations/ApplicationState.h"
-#include "shell/shellServices.h"
 
 #include <QMainWindow>
 

@@ -2,7 +2,7 @@
 // that creates message boxes and file dialogs.
 #pragma once
 
-#include "shell/shellServices.h"
+#include "foundation/shellServices.h"
 
 class QWidget;
 

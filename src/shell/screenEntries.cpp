@@ -4,9 +4,10 @@
 // or, for a command with steps of its own,
 //     registry.addOpener(CM_PA_BIAS_HIGH, openPABiasHigh);
 // A command whose entry is missing stays disabled in the menus.
+#include "foundation/screenRegistry.h"
 #include "screens/paBiasScreening.h"
 #include "screens/tuningScreens.h"
-#include "shell/screenRegistry.h"
+#include "shell/commandTable.h"
 #include "utilities/TSerialProgramWindow.h"
 #include "utilities/TTempCompWindow.h"
 #include "utilities/basebandUpdateCommand.h"

@@ -168,7 +168,7 @@ bool TBasebandUpdateWindow::readFromCodeplug() {
         giveUp();
         return false;
     }
-    bool ok = block.load(radio(), blockAddress);
+    bool ok = onRadio([&] { return block.load(radio(), blockAddress); });
     for (int g = 0; ok && g < bboCodes::SPACINGS; ++g) {
         for (std::size_t i = 0; ok && i < labels.size(); ++i) {
             std::uint8_t byte = 0;
@@ -182,7 +182,7 @@ bool TBasebandUpdateWindow::readFromCodeplug() {
         return false;
     }
     // Without the radio's sum every change would write a wrong one back.
-    if (groupO && !codeplugAccess::readSum16(radio(), sum)) {
+    if (groupO && !onRadio([&] { return codeplugAccess::readSum16(radio(), sum); })) {
         refuse();
         reportCommunicationError();
         return false;
@@ -271,21 +271,25 @@ void TBasebandUpdateWindow::updateRadio() {
             for (int i = 0; i < bboCodes::ROW_VALUES; ++i)
                 values[static_cast<std::size_t>(i)] =
                     bboCodes::bboRowValue(current, i, image().getSoftpot(ROW_BBO, i));
-            for (int i = 0; i < bboCodes::ROW_VALUES; ++i) {
-                const int k = i % bboCodes::VALUES_PER_SPACING;
-                radio().writeBBO(values[static_cast<std::size_t>(i)],
-                                 bboCodes::ITEMS[static_cast<std::size_t>(k)],
-                                 bboCodes::WRITE_GROUP_BASE + i / bboCodes::VALUES_PER_SPACING);
-            }
+            onRadio([&] {
+                for (int i = 0; i < bboCodes::ROW_VALUES; ++i) {
+                    const int k = i % bboCodes::VALUES_PER_SPACING;
+                    radio().writeBBO(values[static_cast<std::size_t>(i)],
+                                     bboCodes::ITEMS[static_cast<std::size_t>(k)],
+                                     bboCodes::WRITE_GROUP_BASE + i / bboCodes::VALUES_PER_SPACING);
+                }
+            });
             // The image follows only what the radio took.
             for (int i = 0; i < bboCodes::ROW_VALUES; ++i)
                 image().setSoftpot(ROW_BBO, values[static_cast<std::size_t>(i)], i);
             done = true;
         } else {
-            done = block.store(radio(), blockAddress);
-            if (done && groupO)
-                done = codeplugAccess::writeSum16(radio(), sum);
-            radio().resetRadio();
+            onRadio([&] {
+                done = block.store(radio(), blockAddress);
+                if (done && groupO)
+                    done = codeplugAccess::writeSum16(radio(), sum);
+                radio().resetRadio();
+            });
         }
     } catch (const Exception&) {
         done = false;

@@ -1,9 +1,9 @@
 #include "utilities/TSerialProgramWindow.h"
 
+#include "foundation/screenRegistry.h"
 #include "link/EnhancedSBEP.h"
 #include "link/LinkErrors.h"
 #include "model/radioStorage.h"
-#include "shell/screenRegistry.h"
 #include "utilities/utilityTexts.h"
 
 #include <QKeyEvent>
@@ -106,11 +106,13 @@ void TSerialProgramWindow::program() {
             report(utilityTexts::SERIAL_LENGTH);
             return;
         }
-        radio().writeSerialNumber(serial);
         // A radio that keeps its serial number still acknowledges the write;
         // the number read back is what counts.
         sbep::ReplyBuffer reply{};
-        radio().readSerialNumber(reply);
+        onRadio([&] {
+            radio().writeSerialNumber(serial);
+            radio().readSerialNumber(reply);
+        });
         const std::string kept(reinterpret_cast<const char*>(reply.data()) + SERIAL_FIRST, SERIAL_LENGTH);
         closeConnection();
         report(kept == serial ? utilityTexts::SERIAL_PROGRAMMED : utilityTexts::serialNotProgrammed(kept));

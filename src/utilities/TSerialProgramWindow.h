@@ -11,7 +11,6 @@
 #include <stdexcept>
 
 class QPushButton;
-struct commandRow;
 struct screenRequest;
 
 // The entry field: at most 10 characters of the set A-Z a-z 0-9 and

@@ -1,11 +1,11 @@
 #include "utilities/TTempCompWindow.h"
 
+#include "foundation/screenRegistry.h"
 #include "link/EnhancedSBEP.h"
 #include "link/LinkErrors.h"
 #include "link/SBEPFrame.h"
 #include "model/convertUtil.h"
 #include "model/radioStorage.h"
-#include "shell/screenRegistry.h"
 #include "utilities/utilityTexts.h"
 
 #include <algorithm>
@@ -81,7 +81,7 @@ bool TTempCompWindow::readBytes() {
         return false;
     sbep::ReplyBuffer reply{};
     try {
-        radio().readTempComp(reply);
+        onRadio([&] { radio().readTempComp(reply); });
     } catch (const Exception&) {
         closeConnection();
         report(utilityTexts::TEMP_COMP_NOT_READ);
@@ -123,11 +123,13 @@ void TTempCompWindow::programBytes() {
         return;
     bool written = false;
     try {
-        radio().writeSoftpotBytes(TEMP_COMP_TYPE, MODE_STORE, bytes);
         // The radio acknowledges a write it refuses as well; only reading the
         // bytes back shows what it keeps.
         sbep::ReplyBuffer reply{};
-        radio().readTempComp(reply);
+        onRadio([&] {
+            radio().writeSoftpotBytes(TEMP_COMP_TYPE, MODE_STORE, bytes);
+            radio().readTempComp(reply);
+        });
         written = sbep::frameOpcode(reply) != sbep::OP_UNSUPPORTED &&
                   std::equal(bytes.begin(), bytes.end(), reply.begin() + FIRST_BYTE);
     } catch (const Exception&) {

@@ -1,13 +1,13 @@
 #include "utilities/TUtilityWindow.h"
 
+#include "foundation/ScreenTexts.h"
+#include "foundation/screenGeometry.h"
 #include "link/LinkErrors.h"
 #include "link/ProgramDirectory.h"
 #include "operations/ApplicationState.h"
 #include "operations/radioCommands.h"
 #include "operations/radioConnection.h"
 #include "operations/radioOperations.h"
-#include "screens/ScreenTexts.h"
-#include "screens/screenGeometry.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -86,7 +86,7 @@ EnhancedSBEP& TUtilityWindow::radio() {
 }
 
 bool TUtilityWindow::serialMatches() {
-    return radioOperations::verifySerialNo(ctx.image, radio());
+    return onRadio([&] { return radioOperations::verifySerialNo(ctx.image, radio()); });
 }
 
 bool TUtilityWindow::askReadNewRadio(std::string_view prompt) {

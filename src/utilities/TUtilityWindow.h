@@ -5,9 +5,10 @@
 // the window goes), and the screens' font and pixel places.
 #pragma once
 
+#include "foundation/ScreenContext.h"
+#include "foundation/radioWorker.h"
+#include "foundation/screenGeometry.h"
 #include "operations/UserMessage.h"
-#include "screens/ScreenContext.h"
-#include "screens/screenGeometry.h"
 
 #include <QRect>
 #include <QWidget>
@@ -46,6 +47,9 @@ protected:
     void closeConnection();
     bool connected() const { return connection != nullptr; }
     EnhancedSBEP& radio();
+    // Steps that talk to the radio run on the radio thread while the window
+    // keeps painting (user input waits); they touch no widget.
+    template <class F> static auto onRadio(F&& steps) { return radioWorker::call(std::forward<F>(steps)); }
     // radioOperations::verifySerialNo on the open connection (link errors pass).
     bool serialMatches();
     // The tuning screens' mismatch prompt: closes the connection, asks

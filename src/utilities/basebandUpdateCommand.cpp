@@ -1,12 +1,14 @@
 #include "utilities/basebandUpdateCommand.h"
 
+#include "foundation/ScreenTexts.h"
+#include "foundation/radioWorker.h"
+#include "foundation/screenHost.h"
+#include "foundation/screenRegistry.h"
 #include "link/LinkErrors.h"
 #include "model/radioMemory.h"
 #include "operations/bboConfigFileModule.h"
 #include "operations/radioConnection.h"
 #include "operations/radioOperations.h"
-#include "screens/ScreenTexts.h"
-#include "shell/TVeltraMDIClient.h"
 #include "utilities/TBasebandUpdateWindow.h"
 
 #include <memory>
@@ -42,7 +44,9 @@ private:
 bool prepareBasebandUpdate(bboConfigFileModule& module, const std::string& programDirectory,
                            const ScreenContext& context) {
     connectOnFirstRead memory(context.operations.connector());
-    const bboPrepareResult result = module.prepare(programDirectory, context.image, memory);
+    // The check byte is read from the radio: on the radio thread.
+    const bboPrepareResult result =
+        radioWorker::call([&] { return module.prepare(programDirectory, context.image, memory); });
     if (result.status == bboPrepareStatus::PORT_IN_USE)
         context.presenter.show(screenTexts::PORT_IN_USE);
     else if (const auto message = bboConfigFileModule::messageFor(result))
@@ -50,18 +54,18 @@ bool prepareBasebandUpdate(bboConfigFileModule& module, const std::string& progr
     return result.ok();
 }
 
-void openBasebandUpdate(TVeltraMDIClient& client, const commandRow& row) {
+void openBasebandUpdate(screenHost& client, const screenRow& row) {
     const ScreenContext context = client.screenContext();
     bboConfigFileModule& module = client.bboConfig();
     const std::string directory = client.dataDirectory();
     if (!prepareBasebandUpdate(module, directory, context))
         return;
     auto* window = new TBasebandUpdateWindow(
-        &client, context, QString::fromUtf8(row.title),
+        client.screenParent(), context, QString::fromUtf8(row.title),
         [&module, directory, context] { return prepareBasebandUpdate(module, directory, context); });
     if (!window->open()) {
         delete window;
         return;
     }
-    client.showScreen(window, QString::fromUtf8(row.caption));
+    client.showScreenWindow(window, QString::fromUtf8(row.caption));
 }

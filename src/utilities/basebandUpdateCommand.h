@@ -4,13 +4,13 @@
 // connection opened only when an entry's model code and letter match.
 #pragma once
 
-#include "screens/ScreenContext.h"
+#include "foundation/ScreenContext.h"
 
 #include <string>
 
 class bboConfigFileModule;
-class TVeltraMDIClient;
-struct commandRow;
+class screenHost;
+struct screenRow;
 
 // Shows the preparation's message and returns false when the window must not open.
 bool prepareBasebandUpdate(bboConfigFileModule& module, const std::string& programDirectory,
@@ -18,4 +18,4 @@ bool prepareBasebandUpdate(bboConfigFileModule& module, const std::string& progr
 
 // The registry's opener for CM_BBO_UPDATE (the shell has checked that no other
 // screen is open).
-void openBasebandUpdate(TVeltraMDIClient& client, const commandRow& row);
+void openBasebandUpdate(screenHost& client, const screenRow& row);

@@ -1,6 +1,6 @@
 // The texts of the utility windows, spelled exactly as the technician has
 // always seen them. The connection, communication-error and mismatch texts
-// the windows share with the tuning screens are in screens/ScreenTexts.h;
+// the windows share with the tuning screens are in foundation/ScreenTexts.h;
 // those of bbo.cfg in operations/bboConfigFileModule.h.
 #pragma once
 

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "model/radioStorage.h"
-#include "shell/shellServices.h"
+#include "foundation/shellServices.h"
 #include "workbench/compareModel.h"
 
 #include <QWidget>

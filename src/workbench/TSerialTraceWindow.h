@@ -9,7 +9,7 @@
 #pragma once
 
 #include "link/SerialTrace.h"
-#include "shell/shellServices.h"
+#include "foundation/shellServices.h"
 #include "workbench/traceDecode.h"
 
 #include <QWidget>

@@ -7,7 +7,7 @@
 // shell's own commands are unchanged.
 #pragma once
 
-#include "shell/shellServices.h"
+#include "foundation/shellServices.h"
 #include "workbench/workbenchOptions.h"
 
 #include <QObject>

@@ -1,9 +1,9 @@
+#include "foundation/scriptedPresenter.h"
 #include "operations/ApplicationState.h"
 #include "printTestSupport.h"
 #include "report/pages/reportPageLayout.h"
 #include "report/previewFileModule.h"
 #include "report/print/printMessages.h"
-#include "shell/scriptedPresenter.h"
 
 #include "../report/reportImages.h"
 

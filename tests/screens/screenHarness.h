@@ -6,6 +6,7 @@
 // "store 0 38", "key", "dekey", "autotune 7", "reset").
 #pragma once
 
+#include "foundation/scriptedPresenter.h"
 #include "link/ComIni.h"
 #include "link/LinkTiming.h"
 #include "link/ProgramDirectory.h"
@@ -15,7 +16,6 @@
 #include "operations/radioConnection.h"
 #include "operations/radioOperations.h"
 #include "screens/TuningScreen.h"
-#include "shell/scriptedPresenter.h"
 #include "sim/simulatedRadio.h"
 
 #include <QApplication>

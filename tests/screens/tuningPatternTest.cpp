@@ -3,7 +3,7 @@
 // (reference oscillator warp) and a receive screen (front end filter).
 #include "screenHarness.h"
 
-#include "screens/ScreenTexts.h"
+#include "foundation/ScreenTexts.h"
 #include "screens/TTuningSlider.h"
 #include "screens/TVeltraEditBox.h"
 #include "screens/TVeltraSpinner.h"

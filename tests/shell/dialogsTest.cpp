@@ -1,11 +1,11 @@
 // The COM port dialog, the progress window and the small dialogs.
 #include "shellTestSupport.h"
 
+#include "foundation/infoDialogs.h"
 #include "link/SerialPortMap.h"
 #include "screens/autoTuneDialog.h"
 #include "shell/TCommSetupDialog.h"
 #include "shell/TProgressWindow.h"
-#include "shell/infoDialogs.h"
 
 #include <QCheckBox>
 #include <QPushButton>

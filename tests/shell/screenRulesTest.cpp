@@ -2,9 +2,9 @@
 // registry, the setup pictures, menu hints and context help.
 #include "shellTestSupport.h"
 
+#include "foundation/infoDialogs.h"
 #include "shell/THelpViewer.h"
 #include "shell/TVeltraMDIChild.h"
-#include "shell/infoDialogs.h"
 #include "shell/veltraSetupWindow.h"
 
 #include <QAction>

@@ -3,6 +3,7 @@
 // every message and dialog, and the helpers the window tests share.
 #pragma once
 
+#include "foundation/scriptedPresenter.h"
 #include "link/ComIni.h"
 #include "link/LinkTiming.h"
 #include "link/ProgramDirectory.h"
@@ -10,7 +11,6 @@
 #include "shell/TVeltraApp.h"
 #include "shell/TVeltraMDIClient.h"
 #include "shell/TVeltraMainWindow.h"
-#include "shell/scriptedPresenter.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "utilityHarness.h"
 
+#include "foundation/screenRegistry.h"
 #include "operations/radioOperations.h"
 #include "shell/commandTable.h"
-#include "shell/screenRegistry.h"
 #include "sim/faultPlan.h"
 #include "utilities/TSerialProgramWindow.h"
 

@@ -1,7 +1,7 @@
 #include "utilityHarness.h"
 
+#include "foundation/screenRegistry.h"
 #include "shell/commandTable.h"
-#include "shell/screenRegistry.h"
 #include "sim/faultPlan.h"
 #include "utilities/TTempCompWindow.h"
 

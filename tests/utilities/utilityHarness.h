@@ -4,13 +4,13 @@
 // every prompt, and the requests the radio received.
 #pragma once
 
+#include "foundation/ScreenContext.h"
+#include "foundation/scriptedPresenter.h"
 #include "link/LinkTiming.h"
 #include "model/radioStorage.h"
 #include "operations/ApplicationState.h"
 #include "operations/radioConnection.h"
 #include "operations/radioOperations.h"
-#include "screens/ScreenContext.h"
-#include "shell/scriptedPresenter.h"
 #include "sim/simulatedRadio.h"
 
 #include <QApplication>

@@ -2,8 +2,8 @@
 // (build/screenshots/); the baseband offset pictures come from its tests.
 #include "utilityHarness.h"
 
+#include "foundation/screenRegistry.h"
 #include "shell/commandTable.h"
-#include "shell/screenRegistry.h"
 #include "utilities/TSerialProgramWindow.h"
 #include "utilities/TTempCompWindow.h"
 

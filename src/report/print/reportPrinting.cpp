@@ -1,12 +1,12 @@
 #include "report/print/reportPrinting.h"
 
+#include "foundation/infoDialogs.h"
 #include "link/ProgramDirectory.h"
 #include "operations/ApplicationState.h"
 #include "report/pages/reportPdf.h"
 #include "report/previewFileModule.h"
 #include "report/print/TApxPreviewWin.h"
 #include "report/print/printMessages.h"
-#include "shell/infoDialogs.h"
 
 #include <QPageLayout>
 #include <QPrintDialog>

@@ -10,8 +10,8 @@
 // platform's print dialog, preview loop and printer list through printSystem.
 #pragma once
 
+#include "foundation/shellServices.h"
 #include "report/print/TApxPrintout.h"
-#include "shell/shellServices.h"
 
 #include <filesystem>
 #include <memory>

@@ -1,4 +1,5 @@
-// Runs a long radio sequence (Read Radio, Program All) on a worker thread so
+// Runs a long radio sequence (Read Radio, Program All) on the radio thread
+// (radioWorker.h), the one thread of every exchange of the window, so
 // that the window keeps repainting and the gauge moves while the serial line
 // is waited on. The caller's thread (the GUI thread) keeps processing events
 // until the sequence ends, then run() returns, so a command reads like the

@@ -1,13 +1,11 @@
-#include "shell/radioTask.h"
+#include "foundation/radioTask.h"
+
+#include "foundation/radioWorker.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QMetaObject>
 #include <QPointer>
 #include <QThread>
-
-#include <exception>
-#include <thread>
 
 namespace {
 
@@ -84,22 +82,17 @@ void radioTask::run(const work& job, MessagePresenter& guiMessages, ProgressSink
     QObject guard;
     marshalledMessages messages(guiMessages);
     marshalledProgress progress(guiProgress, &guard);
-    std::exception_ptr failure;
-    QEventLoop loop;
     ++depth;
-    std::thread worker([&] {
-        try {
-            job(messages, progress);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-    });
-    loop.exec();
-    worker.join();
+    try {
+        // The radio thread of every exchange; the window goes on meanwhile
+        // (the progress window is application-modal).
+        radioWorker::runWithInput([&] { job(messages, progress); });
+    } catch (...) {
+        QCoreApplication::processEvents();
+        --depth;
+        throw;
+    }
     // Steps posted just before the end reach the window before it goes.
     QCoreApplication::processEvents();
     --depth;
-    if (failure)
-        std::rethrow_exception(failure);
 }

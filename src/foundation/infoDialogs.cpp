@@ -1,8 +1,8 @@
-#include "shell/infoDialogs.h"
+#include "foundation/infoDialogs.h"
 
+#include "foundation/dialogUnits.h"
+#include "foundation/shellResources.h"
 #include "model/radioStorage.h"
-#include "screens/dialogUnits.h"
-#include "shell/shellResources.h"
 
 #include <QFrame>
 #include <QGroupBox>

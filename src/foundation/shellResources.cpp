@@ -1,4 +1,4 @@
-#include "shell/shellResources.h"
+#include "foundation/shellResources.h"
 
 #include <QtGlobal>
 

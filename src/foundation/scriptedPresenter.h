@@ -5,7 +5,7 @@
 // function that works their controls.
 #pragma once
 
-#include "shell/shellServices.h"
+#include "foundation/shellServices.h"
 
 #include <deque>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "screens/screenFont.h"
+#include "foundation/screenFont.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>

@@ -1,6 +1,6 @@
-#include "screens/screenGeometry.h"
+#include "foundation/screenGeometry.h"
 
-#include "screens/screenFont.h"
+#include "foundation/screenFont.h"
 
 #include <cmath>
 

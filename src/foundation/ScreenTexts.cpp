@@ -1,4 +1,4 @@
-#include "screens/ScreenTexts.h"
+#include "foundation/ScreenTexts.h"
 
 #include <cerrno>
 #include <cstring>
