@@ -89,3 +89,11 @@ std::string cliConnection::description() const {
     const int number = port ? *port : portTheLinkOpens();
     return "COM" + std::to_string(number) + " (" + (chosenDevice.empty() ? "no device" : chosenDevice) + ")";
 }
+
+int cliConnection::open(std::ostream& err) {
+    if (!prepare(err))
+        return EXIT_FILE;
+    if (!checkPort(err))
+        return EXIT_COMMUNICATION;
+    return EXIT_OK;
+}

@@ -32,6 +32,9 @@ public:
     // is reported with the system's reason before anything starts. False
     // (message on err) when it cannot be opened.
     bool checkPort(std::ostream& err);
+    // prepare() then checkPort(): EXIT_OK, or the exit status of the step
+    // that failed (EXIT_FILE, EXIT_COMMUNICATION).
+    int open(std::ostream& err);
     std::string description() const; // "COM3 (/dev/ttyS2)"
 
 private:

@@ -52,10 +52,8 @@ int programCommand(std::span<const std::string> args) {
     if (files.load(parsed.positionals()[0], image, state, messages) != archiveLoadResult::Loaded)
         return EXIT_FILE;
 
-    if (!line.prepare(std::cerr))
-        return EXIT_FILE;
-    if (!line.checkPort(std::cerr))
-        return EXIT_COMMUNICATION;
+    if (const int status = line.open(std::cerr); status != EXIT_OK)
+        return status;
 
     comPortConnector connector;
     radioOperations operations(connector);

@@ -60,10 +60,8 @@ int readCommand(std::span<const std::string> args) {
     }
 
     cliConnection line(parsed);
-    if (!line.prepare(std::cerr))
-        return EXIT_FILE;
-    if (!line.checkPort(std::cerr))
-        return EXIT_COMMUNICATION;
+    if (const int status = line.open(std::cerr); status != EXIT_OK)
+        return status;
 
     radioStorage image;
     ApplicationState state;

@@ -47,10 +47,8 @@ int verifyCommand(std::span<const std::string> args) {
     if (files.load(parsed.positionals()[0], archive, state, messages) != archiveLoadResult::Loaded)
         return EXIT_FILE;
 
-    if (!line.prepare(std::cerr))
-        return EXIT_FILE;
-    if (!line.checkPort(std::cerr))
-        return EXIT_COMMUNICATION;
+    if (const int status = line.open(std::cerr); status != EXIT_OK)
+        return status;
 
     comPortConnector connector;
     radioOperations operations(connector);
@@ -59,11 +57,7 @@ int verifyCommand(std::span<const std::string> args) {
     readRadioResult result;
     try {
         result = operations.readRadio(radio, progress, readPurpose::VERIFY);
-    } catch (const CommunicationError& error) {
-        progress.finish();
-        std::cerr << "ERROR: the radio could not be read: " << error.what() << "\n";
-        return EXIT_COMMUNICATION;
-    } catch (const CommError& error) {
+    } catch (const Exception& error) { // every link error, "comm error" included
         progress.finish();
         std::cerr << "ERROR: the radio could not be read: " << error.what() << "\n";
         return EXIT_COMMUNICATION;
