@@ -18,7 +18,8 @@ using namespace instrument;
 namespace {
 
 const char* const HELP =
-    "Usage: veltra-cli instrument [--instrument ADDRESS] [--instrument-profile FILE] [--loss-db DB] identify\n"
+    "Usage: veltra-cli instrument [--instrument ADDRESS] [--instrument-profile FILE] [--loss-db DB] "
+    "identify\n"
     "       veltra-cli instrument [...] measure WHAT --freq HZ\n"
     "       veltra-cli instrument profiles\n"
     "       veltra-cli instrument find [--timeout MS]\n"
@@ -46,18 +47,21 @@ const char* const HELP =
     "\n";
 
 const optionSpec OPTIONS[] = {
-    {"--instrument", true}, {"--instrument-profile", true}, {"--loss-db", true},
-    {"--freq", true},       {"--timeout", true},
+    {"--instrument", true}, {"--instrument-profile", true}, {"--loss-db", true}, {"--freq", true},
+    {"--timeout", true},
 };
 
-std::filesystem::path shippedDirectory() { return instrumentProfileDirectory(dataDirectory()); }
+std::filesystem::path shippedDirectory() {
+    return instrumentProfileDirectory(dataDirectory());
+}
 
 double parseFrequency(const std::string& text) {
     double hz = 0;
     char* end = nullptr;
     hz = std::strtod(text.c_str(), &end);
     if (text.empty() || end != text.c_str() + text.size() || !(hz > 0) || hz > 1e11)
-        throw usageError("--freq needs a frequency in Hz, e.g. 450012500 or 450.0125e6, not \"" + text + "\"");
+        throw usageError("--freq needs a frequency in Hz, e.g. 450012500 or 450.0125e6, not \"" + text +
+                         "\"");
     return hz;
 }
 
@@ -101,12 +105,14 @@ int listProfiles() {
     if (profiles.empty())
         std::cout << "No instrument profiles in " << shippedDirectory().string() << '\n';
     for (const auto& p : profiles)
-        std::cout << p.origin << "\n  " << p.name << "\n  match: " << (p.match.empty() ? "-" : p.match) << '\n';
+        std::cout << p.origin << "\n  " << p.name << "\n  match: " << (p.match.empty() ? "-" : p.match)
+                  << '\n';
     return EXIT_OK;
 }
 
 int find(const cliOptions& parsed) {
-    const int ms = parsed.has("--timeout") ? parseNumber("--timeout", *parsed.value("--timeout"), 100, 60000) : 2000;
+    const int ms =
+        parsed.has("--timeout") ? parseNumber("--timeout", *parsed.value("--timeout"), 100, 60000) : 2000;
     const auto found = discoverInstruments(std::chrono::milliseconds(ms));
     if (found.empty())
         std::cout << "No test set answered.\n";

@@ -3,6 +3,7 @@
 #include "instrument/InstrumentErrors.h"
 
 #include <charconv>
+#include <optional>
 #include <utility>
 
 namespace instrument {
@@ -13,13 +14,14 @@ int parsePort(std::string_view text, std::string_view whole) {
     int port = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), port);
     if (text.empty() || error != std::errc() || end != text.data() + text.size() || port < 1 || port > 65535)
-        throw BadAddress("bad port \"" + std::string(text) + "\" in instrument address \"" + std::string(whole) +
-                         "\" (1 to 65535)");
+        throw BadAddress("bad port \"" + std::string(text) + "\" in instrument address \"" +
+                         std::string(whole) + "\" (1 to 65535)");
     return port;
 }
 
-// Splits "HOST", "HOST:PORT", "[V6]" or "[V6]:PORT"; the port is empty when absent.
-std::pair<std::string_view, std::string_view> splitHostPort(std::string_view rest, std::string_view whole) {
+// Splits "HOST", "HOST:PORT", "[V6]" or "[V6]:PORT"; no port when there is no colon.
+std::pair<std::string_view, std::optional<std::string_view>> splitHostPort(std::string_view rest,
+                                                                           std::string_view whole) {
     if (rest.starts_with('[')) {
         const auto close = rest.find(']');
         if (close == std::string_view::npos)
@@ -29,14 +31,16 @@ std::pair<std::string_view, std::string_view> splitHostPort(std::string_view res
         if (after.empty())
             return {host, {}};
         if (!after.starts_with(':'))
-            throw BadAddress("unexpected text after ']' in instrument address \"" + std::string(whole) + "\"");
+            throw BadAddress("unexpected text after ']' in instrument address \"" + std::string(whole) +
+                             "\"");
         return {host, after.substr(1)};
     }
     const auto colon = rest.rfind(':');
     if (colon == std::string_view::npos)
         return {rest, {}};
     if (rest.find(':') != colon)
-        throw BadAddress("write an IPv6 address in brackets, e.g. [::1]:5025: \"" + std::string(whole) + "\"");
+        throw BadAddress("write an IPv6 address in brackets, e.g. [::1]:5025: \"" + std::string(whole) +
+                         "\"");
     return {rest.substr(0, colon), rest.substr(colon + 1)};
 }
 
@@ -68,10 +72,10 @@ Address parseAddress(std::string_view text) {
     if (host.empty())
         throw BadAddress("no host in instrument address \"" + std::string(whole) + "\"");
     address.host = std::string(host);
-    if (!port.empty()) {
+    if (port) {
         if (address.protocol == Protocol::Vxi11)
             throw BadAddress("a vxi11:// address takes no port: \"" + std::string(whole) + "\"");
-        address.port = parsePort(port, whole);
+        address.port = parsePort(*port, whole);
     }
     return address;
 }

@@ -16,14 +16,17 @@ std::vector<DiscoveredInstrument>* collecting = nullptr;
 
 void add(std::string address, const char* id) {
     auto& list = *collecting;
-    const bool known = std::any_of(list.begin(), list.end(), [&](const auto& d) { return d.address == address; });
+    const bool known =
+        std::any_of(list.begin(), list.end(), [&](const auto& d) { return d.address == address; });
     if (!known)
         list.push_back({std::move(address), id != nullptr ? id : ""});
 }
 
 void onBroadcast(const char*, const char*) {}
 
-void onDevice(const char* address, const char* id) { add(std::string("vxi11://") + address, id); }
+void onDevice(const char* address, const char* id) {
+    add(std::string("vxi11://") + address, id);
+}
 
 // mDNS announces services; a raw SCPI socket is preferred, VXI-11 otherwise.
 void onService(const char* address, const char* id, const char* service, int port) {

@@ -13,12 +13,15 @@ NoAnswer::NoAnswer(const std::string& command, int timeoutMs)
                       " ms"),
       command_(command) {}
 
-InstrumentReportedError::InstrumentReportedError(const std::string& errorText, const std::string& afterCommand)
+InstrumentReportedError::InstrumentReportedError(const std::string& errorText,
+                                                 const std::string& afterCommand)
     : InstrumentError("the test set reports an error after \"" + afterCommand + "\": " + errorText),
       errorText_(errorText) {}
 
-InvalidReading::InvalidReading(const std::string& measurement, const std::string& reply, const std::string& why)
-    : InstrumentError("the " + measurement + " reading is not valid: " + why + " (reply \"" + reply + "\")") {}
+InvalidReading::InvalidReading(const std::string& measurement, const std::string& reply,
+                               const std::string& why)
+    : InstrumentError("the " + measurement + " reading is not valid: " + why + " (reply \"" + reply + "\")") {
+}
 
 NotANumber::NotANumber(const std::string& command, const std::string& reply)
     : InstrumentError("the reply to \"" + command + "\" is not a number: \"" + reply + "\"") {}

@@ -56,7 +56,8 @@ public:
     int integer(std::string_view value, int low, int high) const {
         int n = 0;
         const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), n);
-        if (value.empty() || error != std::errc() || end != value.data() + value.size() || n < low || n > high)
+        if (value.empty() || error != std::errc() || end != value.data() + value.size() || n < low ||
+            n > high)
             fail("expected a whole number from " + std::to_string(low) + " to " + std::to_string(high) +
                  ", not \"" + std::string(value) + "\"");
         return n;
@@ -100,8 +101,8 @@ void setMeasurementKey(measurementDraft& draft, Measurement what, std::string_vi
     } else if (attribute == "unit") {
         const auto unit = unitFromName(what, reader.text(value));
         if (!unit)
-            reader.fail("unknown unit \"" + std::string(value) + "\" for " + std::string(measurementName(what)) +
-                        " (" + unitChoices(what) + ")");
+            reader.fail("unknown unit \"" + std::string(value) + "\" for " +
+                        std::string(measurementName(what)) + " (" + unitChoices(what) + ")");
         c.unit = *unit;
         draft.hasUnit = true;
     } else if (attribute == "field") {
@@ -111,7 +112,8 @@ void setMeasurementKey(measurementDraft& draft, Measurement what, std::string_vi
     } else if (attribute == "valid_value") {
         c.validValue = reader.text(value);
     } else {
-        reader.fail("unknown key \"" + std::string(measurementName(what)) + "." + std::string(attribute) + "\"");
+        reader.fail("unknown key \"" + std::string(measurementName(what)) + "." + std::string(attribute) +
+                    "\"");
     }
 }
 
@@ -278,7 +280,8 @@ std::string decimal(double value, int decimals) {
 }
 
 void replaceAll(std::string& text, std::string_view placeholder, const std::string& value) {
-    for (auto at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + value.size()))
+    for (auto at = text.find(placeholder); at != std::string::npos;
+         at = text.find(placeholder, at + value.size()))
         text.replace(at, placeholder.size(), value);
 }
 

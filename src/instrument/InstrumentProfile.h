@@ -28,9 +28,9 @@ struct MeasurementCommands {
     std::string setup; // may be empty
     std::string query;
     Unit unit = Unit::W;
-    int field = 1;                  // 1-based comma-separated field holding the value
-    std::optional<int> validField;  // 1-based field that says whether the reading is valid
-    std::string validValue = "0";   // the text that field holds when it is
+    int field = 1;                 // 1-based comma-separated field holding the value
+    std::optional<int> validField; // 1-based field that says whether the reading is valid
+    std::string validValue = "0";  // the text that field holds when it is
 };
 
 struct InstrumentProfile {

@@ -26,16 +26,22 @@ struct unitRow {
 };
 
 constexpr unitRow UNITS[] = {
-    {Unit::W, "W", Measurement::Power},     {Unit::mW, "mW", Measurement::Power},
-    {Unit::dBm, "dBm", Measurement::Power}, {Unit::Hz, "Hz", Measurement::FrequencyError},
-    {Unit::kHz, "kHz", Measurement::FrequencyError}, {Unit::ppm, "ppm", Measurement::FrequencyError},
-    {Unit::V, "V", Measurement::AudioLevel}, {Unit::mV, "mV", Measurement::AudioLevel},
+    {Unit::W, "W", Measurement::Power},
+    {Unit::mW, "mW", Measurement::Power},
+    {Unit::dBm, "dBm", Measurement::Power},
+    {Unit::Hz, "Hz", Measurement::FrequencyError},
+    {Unit::kHz, "kHz", Measurement::FrequencyError},
+    {Unit::ppm, "ppm", Measurement::FrequencyError},
+    {Unit::V, "V", Measurement::AudioLevel},
+    {Unit::mV, "mV", Measurement::AudioLevel},
 };
 
 // 0 dBm across the usual 600 ohm audio line.
 constexpr double AUDIO_REFERENCE_OHMS = 600.0;
 
-double dbmToWatts(double dbm) { return std::pow(10.0, (dbm - 30.0) / 10.0); }
+double dbmToWatts(double dbm) {
+    return std::pow(10.0, (dbm - 30.0) / 10.0);
+}
 
 bool unitFits(Measurement what, Unit unit) {
     switch (what) {

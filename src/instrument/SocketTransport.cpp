@@ -59,9 +59,13 @@ SocketTransport::SocketTransport(const Address& address, std::chrono::millisecon
     connectNow();
 }
 
-SocketTransport::~SocketTransport() { closeNow(); }
+SocketTransport::~SocketTransport() {
+    closeNow();
+}
 
-std::string SocketTransport::description() const { return address.text(); }
+std::string SocketTransport::description() const {
+    return address.text();
+}
 
 void SocketTransport::connectNow() {
     addrinfo hints{};
@@ -74,7 +78,8 @@ void SocketTransport::connectNow() {
     const auto deadline = Clock::now() + connectTimeout;
     int lastError = ECONNREFUSED;
     for (const addrinfo* a = found; a != nullptr; a = a->ai_next) {
-        const int candidate = ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
+        const int candidate =
+            ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
         if (candidate < 0) {
             lastError = errno;
             continue;

@@ -48,7 +48,9 @@ TestSet::TestSet(std::unique_ptr<Transport> transport, TestSetOptions options)
     }
 }
 
-void TestSet::send(const std::string& commands) { transport->write(commands); }
+void TestSet::send(const std::string& commands) {
+    transport->write(commands);
+}
 
 void TestSet::checkErrorQueue(const std::string& afterCommand) {
     if (profile_.errorQuery.empty())

@@ -58,7 +58,7 @@ private:
     Address address;
     std::chrono::milliseconds connectTimeout;
     int fd = -1;
-    bool stale = false; // a query timed out or the peer closed: reconnect first
+    bool stale = false;   // a query timed out or the peer closed: reconnect first
     std::string received; // bytes after the last complete reply line
 };
 

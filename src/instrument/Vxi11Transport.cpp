@@ -16,7 +16,9 @@ void initialiseLxi() {
     std::call_once(once, [] { lxi_init(); });
 }
 
-int milliseconds(std::chrono::milliseconds d) { return static_cast<int>(d.count()); }
+int milliseconds(std::chrono::milliseconds d) {
+    return static_cast<int>(d.count());
+}
 
 // The size of the largest reply we accept; SCPI readings are a few dozen bytes.
 constexpr int REPLY_CAPACITY = 64 * 1024;
@@ -29,9 +31,13 @@ Vxi11Transport::Vxi11Transport(const Address& address, std::chrono::milliseconds
     connectNow();
 }
 
-Vxi11Transport::~Vxi11Transport() { closeNow(); }
+Vxi11Transport::~Vxi11Transport() {
+    closeNow();
+}
 
-std::string Vxi11Transport::description() const { return address.text(); }
+std::string Vxi11Transport::description() const {
+    return address.text();
+}
 
 void Vxi11Transport::connectNow() {
     device = lxi_connect(address.host.c_str(), 0, "inst0", milliseconds(connectTimeout), VXI11);
@@ -64,7 +70,8 @@ void Vxi11Transport::write(std::string_view line) {
     ensureConnected();
     std::string out(line);
     out += '\n';
-    if (lxi_send(device, out.data(), static_cast<int>(out.size()), milliseconds(connectTimeout)) == LXI_ERROR) {
+    if (lxi_send(device, out.data(), static_cast<int>(out.size()), milliseconds(connectTimeout)) ==
+        LXI_ERROR) {
         stale = true;
         throw ConnectionLost(address.text(), std::string(line));
     }

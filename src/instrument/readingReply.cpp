@@ -54,8 +54,9 @@ double readingValue(Measurement what, const MeasurementCommands& commands, std::
             throw NotANumber(commands.query, std::string(reply));
         if (!sameValue(parts[index], commands.validValue))
             throw InvalidReading(name, std::string(reply),
-                                 "the instrument marks it invalid (field " + std::to_string(*commands.validField) +
-                                     " is " + std::string(parts[index]) + ", not " + commands.validValue + ")");
+                                 "the instrument marks it invalid (field " +
+                                     std::to_string(*commands.validField) + " is " +
+                                     std::string(parts[index]) + ", not " + commands.validValue + ")");
     }
     const auto index = static_cast<std::size_t>(commands.field - 1);
     if (index >= parts.size())
@@ -64,7 +65,8 @@ double readingValue(Measurement what, const MeasurementCommands& commands, std::
     if (!value)
         throw NotANumber(commands.query, std::string(reply));
     if (!std::isfinite(*value) || std::fabs(*value) >= OVER_RANGE)
-        throw InvalidReading(name, std::string(reply), "over-range (no carrier, or beyond the instrument's range)");
+        throw InvalidReading(name, std::string(reply),
+                             "over-range (no carrier, or beyond the instrument's range)");
     return *value;
 }
 

@@ -39,7 +39,8 @@ instrumentSettings instrumentSettings::load(const std::filesystem::path& file) {
         if (const auto value = parseLossDb(loss))
             s.lossDb = *value;
         else
-            s.problem = file.string() + ": [Instrument] LossDb=" + loss + " is not a loss from 0 to 60 dB; 0 is used";
+            s.problem =
+                file.string() + ": [Instrument] LossDb=" + loss + " is not a loss from 0 to 60 dB; 0 is used";
     }
     return s;
 }
