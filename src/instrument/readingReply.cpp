@@ -59,7 +59,10 @@ double readingValue(Measurement what, const MeasurementCommands& commands, std::
                                      std::string(parts[index]) + ", not " + commands.validValue + ")");
     }
     const auto index = static_cast<std::size_t>(commands.field - 1);
-    if (index >= parts.size())
+    // A profile for one-number replies used on a set that sends a status
+    // first would read the status as the value: a wrong number, silently.
+    const bool onePerReply = !commands.validField && commands.field == 1;
+    if (index >= parts.size() || (onePerReply && parts.size() > 1))
         throw NotANumber(commands.query, std::string(reply));
     const auto value = number(parts[index]);
     if (!value)

@@ -13,7 +13,9 @@ namespace instrument {
 constexpr double OVER_RANGE = 9.9e37;
 
 // Throws InvalidReading when the validity field says so or the value is
-// over-range, NotANumber when the field is missing or holds no number.
+// over-range, NotANumber when the field is missing or holds no number, or
+// when a profile for one-number replies (field 1, no validity field) gets
+// several fields: it would read a status as the value.
 double readingValue(Measurement what, const MeasurementCommands& commands, std::string_view reply);
 
 // An error queue reply that means "no error": its code (before the first
