@@ -153,6 +153,7 @@ const manualPage PAGES[] = {
     {"temp-comp.html", "Temp comp data", "Utilities"},
     {"command-line.html", "The command-line tool", "Tools and reference"},
     {"simulated-radio.html", "The simulated radio", "Tools and reference"},
+    {"test-set.html", "Connecting a test set", "Tools and reference"},
     {"troubleshooting.html", "Troubleshooting", "Tools and reference"},
     {"using-help.html", "Using help", "Tools and reference"},
 };
