@@ -8,9 +8,10 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
+
+#include <regex.h>
 
 namespace instrument {
 
@@ -29,6 +30,33 @@ std::string_view stripComment(std::string_view line) {
     }
     return line;
 }
+
+// A POSIX extended regular expression, compiled for one use.
+class compiledPattern {
+public:
+    explicit compiledPattern(const std::string& pattern)
+        : status(::regcomp(&compiled, pattern.c_str(), REG_EXTENDED | REG_NOSUB)) {}
+    ~compiledPattern() {
+        if (status == 0)
+            ::regfree(&compiled);
+    }
+    compiledPattern(const compiledPattern&) = delete;
+    compiledPattern& operator=(const compiledPattern&) = delete;
+
+    bool valid() const { return status == 0; }
+    std::string problem() const {
+        char text[256];
+        ::regerror(status, &compiled, text, sizeof text);
+        return text;
+    }
+    bool foundIn(const std::string& text) const {
+        return valid() && ::regexec(&compiled, text.c_str(), 0, nullptr, 0) == 0;
+    }
+
+private:
+    regex_t compiled{};
+    int status;
+};
 
 class lineReader {
 public:
@@ -140,11 +168,8 @@ void setKey(InstrumentProfile& p, std::array<measurementDraft, ALL_MEASUREMENTS.
         p.name = reader.text(value);
     } else if (key == "match") {
         p.match = reader.text(value);
-        try {
-            std::regex check(p.match);
-        } catch (const std::regex_error& e) {
-            reader.fail("match is not a valid regular expression: " + std::string(e.what()));
-        }
+        if (const compiledPattern check(p.match); !check.valid())
+            reader.fail("match is not a valid regular expression: " + check.problem());
     } else if (key == "identify") {
         p.identify = reader.text(value);
     } else if (key == "init") {
@@ -172,7 +197,7 @@ const MeasurementCommands* InstrumentProfile::commands(Measurement what) const {
 bool InstrumentProfile::matches(std::string_view identity) const {
     if (match.empty())
         return false;
-    return std::regex_search(identity.begin(), identity.end(), std::regex(match));
+    return compiledPattern(match).foundIn(std::string(identity));
 }
 
 InstrumentProfile parseInstrumentProfile(std::string_view text, const std::string& origin) {

@@ -36,7 +36,7 @@ struct MeasurementCommands {
 struct InstrumentProfile {
     std::string name;   // shown in results and reports
     std::string origin; // the file it was read from
-    std::string match;  // ECMAScript regex searched in the identity; empty: never chosen automatically
+    std::string match;  // POSIX extended regex searched in the identity; empty: never chosen automatically
     std::string identify = "*IDN?";
     std::string init;       // sent once after connecting
     std::string errorQuery; // asked after each reading when set
