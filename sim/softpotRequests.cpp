@@ -148,7 +148,9 @@ Bytes radioBehaviour::softpotWrite(const softpotTypeInfo& info, int bank, int mo
     }
     const auto column = static_cast<std::size_t>(point > 0 ? point - 1 : 0);
     if (mode == SUB_STORE) {
+        // The stored value is the one in use from now on.
         banks[static_cast<std::size_t>(bank)][column] = v;
+        state_.live.erase({info.type, bank, point});
     } else {
         state_.live[{info.type, bank, point}] = v;
         state_.liveWrites.push_back({info.type, bank, point, v});
@@ -172,6 +174,7 @@ Bytes radioBehaviour::softpotWriteAll(const softpotTypeInfo& info, int bank, std
             return notSupported(info.type);
         }
         values[0] = readBE(bytes);
+        state_.live.erase({info.type, bank, 0});
         return writeDone(info.type, SUB_STORE_ALL);
     }
     const auto size = static_cast<std::size_t>(info.valueBytes);
@@ -187,6 +190,7 @@ Bytes radioBehaviour::softpotWriteAll(const softpotTypeInfo& info, int bank, std
     }
     for (std::size_t i = 0; i < count; ++i) {
         values[i] = readBE(bytes.subspan(i * size, size));
+        state_.live.erase({info.type, bank, static_cast<int>(i) + 1});
     }
     return writeDone(info.type, SUB_STORE_ALL);
 }
