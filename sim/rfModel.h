@@ -32,9 +32,9 @@ struct rfModel {
     // sqrt(P) = sqrt(max) x tanh((value - onset) / scale), 0 W up to onset;
     // a negative scale makes the power fall as the value rises (a power
     // DAC that works the other way, as in group F mobiles).
-    pointValues powerMaxW{7.2, 7.0, 6.9, 6.8, 6.6, 6.5, 6.3};
-    pointValues powerOnset{9, 9, 9, 9, 9, 9, 9};
-    pointValues powerScale{75, 76, 77, 78, 79, 80, 82};
+    pointValues powerMaxW{7.2, 7.1, 7.0, 6.9, 6.8, 6.7, 6.6};
+    pointValues powerOnset{14, 14, 14, 14, 14, 14, 14};
+    pointValues powerScale{75, 76, 77, 78, 79, 80, 81};
 
     // Reference oscillator: error in ppm of the keyed frequency,
     // slope x (warp - zero) + curvature x (warp - zero)^2.

@@ -154,8 +154,8 @@ commandOutcome testSetInstrument::execute(std::string_view command) {
     const std::string_view argument =
         blank == std::string_view::npos ? std::string_view{} : trim(command.substr(blank));
     const bool query = header.ends_with('?');
-    if (query && !argument.empty()) {
-        // A known query with a parameter gets no reply either.
+    if (!argument.empty() && (query || header == "*RST" || header == "*CLS")) {
+        // A query with a parameter gets no reply either.
         pushError(PARAMETER_NOT_ALLOWED);
         return out;
     }
@@ -216,7 +216,8 @@ commandOutcome testSetInstrument::execute(std::string_view command) {
 }
 
 std::optional<double> testSetInstrument::measured(measurement what, const radioEmission& radio) {
-    std::normal_distribution<double> gauss(0.0, noise_.scale);
+    std::normal_distribution<double> normal;
+    auto gauss = [&](std::mt19937& random) { return noise_.scale > 0 ? noise_.scale * normal(random) : 0.0; };
     const bool carrier =
         radio.carrier && (analyzerHz_ == 0 || std::abs(radio.carrierHz - analyzerHz_) <= ANALYZER_WINDOW_HZ);
     switch (what) {

@@ -65,11 +65,12 @@ softpot 1 = 0x0A 0xFF 0x00 0x7C             # temperature compensation bytes
 
 # RF model: what the simulated test set measures (keys in sim/README.md).
 # Power: sqrt(P) = sqrt(max) x tanh((value - onset) / scale) per transmit
-# point; about 1 W at value 39 and 5 W at 102..119, never above 6.5 W at
-# the highest value the radio takes (127).
-rf_power_max = 7.2 7.0 6.9 6.8 6.6 6.5 6.3
-rf_power_onset = 9
-rf_power_scale = 75 76 77 78 79 80 82
+# point; 1 W at values 44..47 and 5 W at 104..122 (the stored values give
+# about 0.7 W and 4.7 W), at most 5.2..5.9 W at the highest value the radio
+# takes (127), so 6.5 W is out of reach.
+rf_power_max = 7.2 7.1 7.0 6.9 6.8 6.7 6.6
+rf_power_onset = 14
+rf_power_scale = 75 76 77 78 79 80 81
 rf_ref_osc = 251.5 0.02 0.00002            # zero error near warp 251; ppm per step; curvature
 rf_deviation_vco = 5500 110                # Hz at saturation, scale in softpot steps
 rf_deviation_balance = 4000 60

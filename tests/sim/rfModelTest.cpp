@@ -208,7 +208,7 @@ TEST(rfModel, LowPowerBankInItsTestMode) {
     bench.channel(3);
     bench.key(true);
     EXPECT_NEAR(bench.output().powerW, bench.profile().rf.powerW(3, 40), 1e-12);
-    EXPECT_NEAR(bench.output().powerW, 1.0, 0.15) << "the stored low power is near 1 W";
+    EXPECT_NEAR(bench.output().powerW, 0.75, 0.1) << "the stored low power is short of 1 W";
 }
 
 TEST(rfModel, DeviationFollowsTheSoftpotOfTheTestMode) {
