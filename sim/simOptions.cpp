@@ -67,6 +67,9 @@ simConfig parseSimOptions(std::span<const std::string> args) {
             }
         }
     }
+    if (!config.testSet.enabled && !config.testSet.settingOption.empty()) {
+        throw optionError(config.testSet.settingOption + " needs --test-set");
+    }
     if (config.profile.empty() && !config.help && !config.listProfiles) {
         throw optionError("--profile NAME|FILE is required");
     }

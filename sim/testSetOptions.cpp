@@ -47,6 +47,9 @@ bool parseTestSetOption(testSetConfig& config, const std::string& option,
     } else {
         return false;
     }
+    if (option != "--test-set") {
+        config.settingOption = option;
+    }
     return true;
 }
 

@@ -13,6 +13,7 @@ namespace sim {
 
 struct testSetConfig {
     bool enabled = false;
+    std::string settingOption; // the last --test-set-* option given (they need --test-set)
     testSetSettings settings;
 };
 

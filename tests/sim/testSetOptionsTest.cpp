@@ -49,6 +49,7 @@ TEST(testSetOptions, BadValuesNameTheOption) {
          "--test-set-fault melt: unknown test set fault \"melt\" (known: drop, lost, silent, over-range, "
          "slow)"},
         {{"--test-set"}, "--test-set needs a value"},
+        {{"--test-set-seed", "3"}, "--test-set-seed needs --test-set"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = {"--profile", "portable"};
