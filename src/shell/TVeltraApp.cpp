@@ -10,11 +10,14 @@
 #include "shell/shellTexts.h"
 #include "sim/radioProfile.h"
 #include "sim/simulatedRadio.h"
+#include "sim/simulatedTestSet.h"
 #include "workbench/TWorkbench.h"
 
 #include <QCoreApplication>
 #include <QFont>
 #include <QTimer>
+
+#include <cstdlib>
 
 namespace {
 
@@ -59,12 +62,7 @@ TVeltraApp::TVeltraApp(veltraOptions startOptions, const shellServices& ui)
 
 TVeltraApp::~TVeltraApp() {
     shutDown();
-    if (radio) {
-        radio->stop();
-        for (int n = FIRST_PORT; n <= LAST_PORT; ++n)
-            clearComDeviceOverride(n);
-        radio.reset();
-    }
+    stopSimulation();
     reportPrinter.reset();
     recent.reset();
     if (current == this)
@@ -92,7 +90,40 @@ bool TVeltraApp::startSimulation() {
     }
     for (int n = FIRST_PORT; n <= LAST_PORT; ++n)
         setComDeviceOverride(n, radio->devicePath());
+    startSimulatedTestSet();
     return true;
+}
+
+void TVeltraApp::startSimulatedTestSet() {
+    try {
+        testSet = std::make_unique<sim::simulatedTestSet>(*radio); // 127.0.0.1, a free port
+        testSet->start();
+    } catch (const std::exception& e) {
+        // The radio works without it; only the instrument features miss it.
+        testSet.reset();
+        services.messages.show({std::string("The simulated test set could not be started: ") + e.what(),
+                                " WARNING", MessageIcon::Exclamation});
+        return;
+    }
+    if (const char* before = std::getenv(DEFAULT_INSTRUMENT_VARIABLE))
+        instrumentBefore = before;
+    setenv(DEFAULT_INSTRUMENT_VARIABLE, testSet->address().c_str(), 1);
+}
+
+void TVeltraApp::stopSimulation() {
+    if (testSet) {
+        testSet.reset();
+        if (instrumentBefore)
+            setenv(DEFAULT_INSTRUMENT_VARIABLE, instrumentBefore->c_str(), 1);
+        else
+            unsetenv(DEFAULT_INSTRUMENT_VARIABLE);
+    }
+    if (radio) {
+        radio->stop();
+        for (int n = FIRST_PORT; n <= LAST_PORT; ++n)
+            clearComDeviceOverride(n);
+        radio.reset();
+    }
 }
 
 int TVeltraApp::start() {

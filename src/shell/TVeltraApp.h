@@ -7,7 +7,9 @@
 //
 // `veltra --simulate[=PROFILE]` puts a simulated radio (sim/) on a
 // pseudo-terminal behind every COM port number for the run, so the program
-// can be tried without hardware.
+// can be tried without hardware, and a simulated test set that measures that
+// radio on a free loopback port, whose address becomes the default
+// instrument address of the run (the environment variable below).
 #pragma once
 
 #include "foundation/shellServices.h"
@@ -18,13 +20,18 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 class TVeltraMainWindow;
 class reportPrinting;
 namespace sim {
 class simulatedRadio;
-}
+class simulatedTestSet;
+} // namespace sim
+
+// The default instrument address ("HOST:PORT") where nothing else names one.
+inline constexpr const char* DEFAULT_INSTRUMENT_VARIABLE = "VELTRA_INSTRUMENT";
 
 struct veltraOptions {
     std::string startupText; // the arguments joined with one blank: an archive to load
@@ -61,6 +68,7 @@ public:
     const veltraOptions& startOptions() const { return options; }
     recentFilesList& recentFiles() { return *recent; }
     sim::simulatedRadio* simulatedRadio() const { return radio.get(); }
+    sim::simulatedTestSet* simulatedTestSet() const { return testSet.get(); }
 
     // Printing and preview of the softpot report; it creates the printer
     // object on first use and keeps it until the application goes.
@@ -71,6 +79,8 @@ public:
 
 private:
     bool startSimulation();
+    void startSimulatedTestSet();
+    void stopSimulation();
 
     veltraOptions options;
     shellServices services;
@@ -78,6 +88,8 @@ private:
     std::unique_ptr<recentFilesList> recent;
     std::unique_ptr<reportPrinting> reportPrinter;
     std::unique_ptr<sim::simulatedRadio> radio;
+    std::unique_ptr<sim::simulatedTestSet> testSet; // measures `radio`, so it goes first
+    std::optional<std::string> instrumentBefore;    // the variable's value before the run set it
     std::unique_ptr<TVeltraMainWindow> window;
     bool shutDownDone = false;
 };

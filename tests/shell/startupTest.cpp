@@ -7,6 +7,7 @@
 #include "operations/fileModule.h"
 #include "shell/TCommSetupDialog.h"
 #include "sim/simulatedRadio.h"
+#include "sim/simulatedTestSet.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -139,6 +140,11 @@ TEST_F(startupTest, SimulateOptionIsTakenOutOfTheArchiveArguments) {
 TEST_F(startupTest, SimulatedRunSaysSoAndShutDownResetsTheRadio) {
     ASSERT_EQ(startSimulated(), 0);
     ASSERT_NE(app->simulatedRadio(), nullptr);
+    // A test set measures the simulated radio; its address is the run's default instrument.
+    ASSERT_NE(app->simulatedTestSet(), nullptr);
+    ASSERT_NE(std::getenv(DEFAULT_INSTRUMENT_VARIABLE), nullptr);
+    EXPECT_EQ(std::getenv(DEFAULT_INSTRUMENT_VARIABLE), app->simulatedTestSet()->address());
+    EXPECT_NE(app->simulatedTestSet()->port(), 0);
     EXPECT_TRUE(window()->windowTitle().endsWith("SIMULATED RADIO"));
     const int resets = app->simulatedRadio()->resetCount();
     app->shutDown();
