@@ -12,7 +12,7 @@
 
 #include "foundation/shellServices.h"
 #include "operations/ApplicationState.h"
-#include "shell/recentFiles.h"
+#include "foundation/recentFiles.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "shell/privateProfile.h"
+#include "foundation/privateProfile.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,5 +1,5 @@
-#include "shell/privateProfile.h"
-#include "shell/recentFiles.h"
+#include "foundation/privateProfile.h"
+#include "foundation/recentFiles.h"
 
 #include <gtest/gtest.h>
 
