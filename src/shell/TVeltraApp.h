@@ -10,9 +10,9 @@
 // can be tried without hardware.
 #pragma once
 
+#include "foundation/recentFiles.h"
 #include "foundation/shellServices.h"
 #include "operations/ApplicationState.h"
-#include "foundation/recentFiles.h"
 
 #include <QString>
 #include <QStringList>
