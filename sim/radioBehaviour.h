@@ -91,7 +91,4 @@ private:
 // ACK followed by the reply frame, the burst the radio sends.
 sbep::Bytes ackWithReply(int opcode, std::span<const sbep::Byte> payload);
 
-// One line in words for logs and dumps ("softpot read, type 11").
-std::string describeRequest(std::span<const sbep::Byte> frame);
-
 } // namespace sim

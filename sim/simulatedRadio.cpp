@@ -1,5 +1,6 @@
 #include "sim/simulatedRadio.h"
 
+#include "link/SBEPRequestText.h"
 #include "sim/stateDump.h"
 
 #include <algorithm>
@@ -203,7 +204,7 @@ void simulatedRadio::onByte(sbep::Byte value, clock::time_point now) {
 void simulatedRadio::onFrame(frameAssembler::assembled frame, clock::time_point now) {
     radioState& state = behaviour_.state();
     const faultDecision d = faults_.apply(frame.frame);
-    requestRecord record{frame.frame, {}, describeRequest(frame.frame), d.applied};
+    requestRecord record{frame.frame, {}, sbep::describeRequest(frame.frame), d.applied};
     if (d.pull || d.unplug) {
         (d.pull ? state.pulled : state.unplugged) = true;
         state.requests.push_back(std::move(record));

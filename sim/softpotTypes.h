@@ -23,8 +23,7 @@ enum class bankRule {
 };
 
 struct softpotTypeInfo {
-    int type;
-    const char* name;
+    int type; // its name: sbep::softpotTypeName
     softpotSide side;
     int valueBytes; // bytes of one value in a reply
     std::uint32_t maxValue;

@@ -1,29 +1,41 @@
-// Runs a long radio sequence (Read Radio, Program All) on the radio thread
-// (radioWorker.h), the one thread of every exchange of the window, so
-// that the window keeps repainting and the gauge moves while the serial line
-// is waited on. The caller's thread (the GUI thread) keeps processing events
-// until the sequence ends, then run() returns, so a command reads like the
-// synchronous steps it is. Every message and progress step of the sequence
-// is carried over to the GUI thread; a message blocks the worker until the
-// user has answered it.
+// A long radio sequence of the window (Read Radio, Program All). Its radio
+// exchanges run on the radio thread (radioWorker.h) while the window keeps
+// processing events, user input included (the progress window is
+// application-modal), so the window repaints and the gauge moves while the
+// serial line is waited on. Its question, its messages and every change of
+// the image and the application state stay on the window thread, before and
+// after the exchanges (operations/radioCommands.h).
+//
+// The radio thread thereby never waits for the window: a window that waits
+// for the radio thread (a screen's exchange, fired by a timer inside a message
+// box of the sequence) always gets its turn, and the box can be answered.
 #pragma once
 
 #include "operations/UserMessage.h"
+
+#include <QObject>
 
 #include <functional>
 
 class radioTask {
 public:
-    using work = std::function<void(MessagePresenter& messages, ProgressSink& progress)>;
+    // The sequence counts as running for the life of the object. Progress
+    // steps of the exchanges go to windowProgress on the window thread.
+    explicit radioTask(ProgressSink& windowProgress);
+    ~radioTask();
+    radioTask(const radioTask&) = delete;
+    radioTask& operator=(const radioTask&) = delete;
 
-    // guiMessages and guiProgress are used on the GUI thread only. An
-    // exception of the work is raised again here.
-    static void run(const work& job, MessagePresenter& guiMessages, ProgressSink& guiProgress);
-
-    // Calls f on the GUI thread and waits until it has run (from the worker;
-    // on the GUI thread f simply runs).
-    static void onGuiThread(const std::function<void()>& f);
+    // Runs exchanges on the radio thread and returns when they have run and
+    // every progress step they posted has reached the window; an exception of
+    // theirs is raised again here. Called on the window thread.
+    void exchange(const std::function<void(ProgressSink& progress)>& exchanges);
 
     // True while a sequence runs (the main window's commands are then disabled).
     static bool running();
+
+private:
+    ProgressSink& window;
+    // Dies with the sequence: steps still queued then are dropped.
+    QObject guard;
 };

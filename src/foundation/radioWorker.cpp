@@ -1,5 +1,7 @@
 #include "foundation/radioWorker.h"
 
+#include "foundation/threadHandOff.h"
+
 #include <QCoreApplication>
 #include <QCursor>
 #include <QEventLoop>
@@ -159,9 +161,11 @@ void runAndWait(const std::function<void()>& job, bool userInput) {
         // the application) while the wake is being posted.
         const std::lock_guard lock(state->mutex);
         state->done = true;
-        if (windowThread)
+        if (windowThread) {
+            handOff::posting();
             QMetaObject::invokeMethod(
-                application, [] {}, Qt::QueuedConnection);
+                application, [] { handOff::arrived(); }, Qt::QueuedConnection);
+        }
         state->finished.notify_one();
     });
     if (windowThread) {

@@ -35,11 +35,14 @@ template <class F> auto call(F&& f) -> std::invoke_result_t<F&> {
     }
 }
 
-// run() for a long sequence behind an application-modal window (Read Radio,
-// Program All): user input is processed meanwhile, and no waiting sign. While
-// such a sequence waits for the window thread (a message), the window thread
-// must not ask for another job: it would queue behind the sequence. Commands
-// are disabled then, and a screen's actions do not overlap.
+// run() for the exchanges of a long sequence behind an application-modal
+// window (Read Radio, Program All, radioTask.h): user input is processed
+// meanwhile, and no waiting sign.
+//
+// No job may wait for the window thread: the window thread may be waiting in
+// run() for a job queued behind it (a screen's timer fires inside any event
+// loop), and neither would ever go on. A sequence asks its questions and
+// shows its messages on the window thread, before and after its exchanges.
 void runWithInput(const std::function<void()>& job);
 
 bool onRadioThread();

@@ -8,6 +8,9 @@
 #include "operations/radioStatusText.h"
 
 #include <exception>
+#include <functional>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -44,6 +47,73 @@ private:
     bool isBusy = false;
 };
 
+// The exchanges of a command, where the context wants them run.
+void runExchanges(radioCommandContext& context, const std::function<void(ProgressSink&)>& exchanges) {
+    if (context.runExchanges)
+        context.runExchanges(exchanges);
+    else
+        exchanges(context.progress);
+}
+
+// Read Radio's exchanges fill a copy of the image, which then becomes the
+// image here, after a failure too (the values read so far stay in the image).
+readRadioResult readIntoImage(radioCommandContext& context) {
+    radioStorage read = context.storage;
+    readRadioResult result;
+    try {
+        runExchanges(context,
+                     [&](ProgressSink& progress) { result = context.operations.readRadio(read, progress); });
+    } catch (...) {
+        context.storage = read;
+        throw;
+    }
+    context.storage = read;
+    return result;
+}
+
+// What Program All's writes taught about the radio (which requests it
+// accepts) goes into the image; nothing else of it changed, and a value a
+// screen set in the image meanwhile stays.
+void takeSupportChanges(const radioStorage& before, const radioStorage& after, radioStorage& image) {
+    for (int flag = FIRST_SUPPORT_FLAG; flag <= LAST_SUPPORT_FLAG; ++flag) {
+        if (after.isSupported(flag) == before.isSupported(flag))
+            continue;
+        if (after.isSupported(flag))
+            image.setSupported(flag);
+        else
+            image.clearSupported(flag);
+    }
+}
+
+struct programRun {
+    bool sameRadio = false;
+    std::vector<softpotDifference> notTaken;
+};
+
+// Program All's exchanges, on a copy of the image.
+programRun programFromCopy(radioCommandContext& context) {
+    const radioStorage before = context.storage;
+    radioStorage written = before;
+    programRun run;
+    try {
+        runExchanges(context, [&](ProgressSink& progress) {
+            {
+                const std::unique_ptr<radioConnection> connection = context.operations.connector().connect();
+                run.sameRadio = radioOperations::verifySerialNo(written, connection->protocol());
+            }
+            if (run.sameRadio) {
+                radioProgramAll program(written, context.operations, progress);
+                run.notTaken = program.programAll();
+            }
+        });
+    } catch (...) {
+        takeSupportChanges(before, written, context.storage);
+        throw;
+    }
+    takeSupportChanges(before, written, context.storage);
+    return run;
+}
+
 bool acceptedForTuning(int radioType) {
     for (const int type : TUNING_RADIO_TYPES)
         if (radioType == type)
@@ -71,7 +141,7 @@ readCommandResult readRadioCommand(radioCommandContext& context) {
 
     readRadioResult result;
     try {
-        result = context.operations.readRadio(context.storage, context.progress);
+        result = readIntoImage(context);
     } catch (const CommunicationError&) {
         return invalidRead(context, run, readCommandOutcome::FAILED, radioMessages::READ_FAILED, 0);
     } catch (const CommError&) {
@@ -120,18 +190,10 @@ programCommandOutcome programRadioCommand(radioCommandContext& context) {
     run.openProgress(radioMessages::PROGRAM_PROGRESS_TITLE);
     run.busy(true);
 
-    bool sameRadio = false;
+    programRun program;
     bool linkFailed = false;
-    std::vector<softpotDifference> notTaken;
     try {
-        {
-            const std::unique_ptr<radioConnection> connection = context.operations.connector().connect();
-            sameRadio = radioOperations::verifySerialNo(context.storage, connection->protocol());
-        }
-        if (sameRadio) {
-            radioProgramAll program(context.storage, context.operations, context.progress);
-            notTaken = program.programAll();
-        }
+        program = programFromCopy(context);
     } catch (const CommunicationError&) {
         linkFailed = true;
     } catch (const CommError&) {
@@ -144,13 +206,13 @@ programCommandOutcome programRadioCommand(radioCommandContext& context) {
         run.show(radioMessages::PROGRAM_ERROR);
         return programCommandOutcome::FAILED;
     }
-    if (!sameRadio) {
+    if (!program.sameRadio) {
         context.progress.setGauge(100);
         run.show(radioMessages::PROGRAM_SERIAL_MISMATCH);
         return programCommandOutcome::SERIAL_MISMATCH;
     }
-    if (!notTaken.empty()) {
-        run.show(radioMessages::programNotTaken(notTaken));
+    if (!program.notTaken.empty()) {
+        run.show(radioMessages::programNotTaken(program.notTaken));
         return programCommandOutcome::NOT_TAKEN;
     }
     run.show(radioMessages::PROGRAM_SUCCESS);

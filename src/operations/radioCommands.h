@@ -1,9 +1,15 @@
 // The Read Radio and Program All commands without any window: they make the
 // program directory current, ask and tell through the presenter, count on the
 // progress sink, and change the application state as the commands always
-// have. The window application calls them from its menu commands (possibly on
-// a worker thread: everything they touch comes in through the context) and
+// have. The window application calls them from its menu commands and
 // veltra-cli calls them from its read and program subcommands.
+//
+// The radio exchanges of a command are one block in the middle of it: its
+// question comes before them and every message after them. The window runs
+// that block on its radio thread (runExchanges) while everything else stays on
+// the window thread, so the radio thread never waits for the window. The block
+// works on its own copy of the image; the command takes the result into the
+// image on the caller's thread.
 //
 // Nothing escapes them: every failure of the radio link (CommunicationError,
 // CommError) or any other exception ends in the command's failure message.
@@ -33,6 +39,10 @@ struct radioCommandContext {
     // Optional: the wait cursor on (true) and off (false). Always switched off
     // again before a message is shown and before the command returns.
     std::function<void(bool busy)> setBusy;
+    // Optional: runs the command's radio exchanges, which count on the
+    // progress sink they are given, and returns when they have run (an
+    // exception of theirs raised again). Empty: they run here, on `progress`.
+    std::function<void(const std::function<void(ProgressSink& progress)>& exchanges)> runExchanges = {};
 };
 
 enum class readCommandOutcome {

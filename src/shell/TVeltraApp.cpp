@@ -8,10 +8,10 @@
 #include "shell/TVeltraMainWindow.h"
 #include "shell/comPortAccess.h"
 #include "shell/shellTexts.h"
+#include "shell/workbenchWiring.h"
 #include "sim/radioProfile.h"
 #include "sim/simulatedRadio.h"
 #include "sim/simulatedTestSet.h"
-#include "workbench/TWorkbench.h"
 
 #include <QCoreApplication>
 #include <QFont>
@@ -137,7 +137,7 @@ int TVeltraApp::start() {
         std::make_unique<TVeltraMainWindow>(appState, services, options.programDirectory, radio != nullptr,
                                             radio ? QString::fromStdString(radio->devicePath()) : QString());
     TVeltraMDIClient* client = window->client();
-    new TWorkbench(*window, *recent, services); // a child of the window
+    addWorkbench(*window, *recent, services);
     client->setCommandHandler(CM_PRINTER_SETUP, [this, client] {
         reportPrinter->printerSetup(client->image(), client->state(), window.get());
     });

@@ -12,9 +12,9 @@
 // instrument address of the run (the environment variable below).
 #pragma once
 
+#include "foundation/recentFiles.h"
 #include "foundation/shellServices.h"
 #include "operations/ApplicationState.h"
-#include "shell/recentFiles.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
-// Read Radio and Program All: the command runs on a worker thread; the
-// progress window, the wait cursor and every message are handled on the GUI
-// thread, which keeps repainting meanwhile.
+// Read Radio and Program All: the command runs on the window thread with its
+// progress window, wait cursor and messages; its radio exchanges run on the
+// radio thread (radioTask), and the window keeps repainting meanwhile.
 #include "shell/TVeltraMDIClient.h"
 
 #include "foundation/radioTask.h"
@@ -51,6 +51,21 @@ private:
     bool cursor = false;
 };
 
+// The command's window steps here, its exchanges on the radio thread.
+radioCommandContext commandContext(radioStorage& image, ApplicationState& state, radioOperations& operations,
+                                   MessagePresenter& messages, const std::string& programDirectory,
+                                   progressHolder& holder, radioTask& task) {
+    radioCommandContext context{image, state, operations, messages, holder, programDirectory, {}, {}};
+    context.openProgress = [&holder](std::string_view title, const std::string& picture) {
+        holder.open(title, picture);
+    };
+    context.setBusy = [&holder](bool on) { holder.setBusy(on); };
+    context.runExchanges = [&task](const std::function<void(ProgressSink&)>& exchanges) {
+        task.exchange(exchanges);
+    };
+    return context;
+}
+
 } // namespace
 
 void TVeltraMDIClient::readRadio() {
@@ -58,17 +73,13 @@ void TVeltraMDIClient::readRadio() {
         return;
     progressHolder holder(window());
     readCommandResult result;
-    emit commandsChanged();
-    radioTask::run(
-        [&](MessagePresenter& messages, ProgressSink& progress) {
-            radioCommandContext context{storage, appState, *ops, messages, progress, programDir, {}, {}};
-            context.openProgress = [&](std::string_view title, const std::string& picture) {
-                radioTask::onGuiThread([&] { holder.open(title, picture); });
-            };
-            context.setBusy = [&](bool on) { radioTask::onGuiThread([&] { holder.setBusy(on); }); };
-            result = readRadioCommand(context);
-        },
-        ui.messages, holder);
+    {
+        radioTask task(holder);
+        emit commandsChanged();
+        radioCommandContext context =
+            commandContext(storage, appState, *ops, ui.messages, programDir, holder, task);
+        result = readRadioCommand(context);
+    }
     holder.finish();
     if (result.statusText)
         setStatusText(QString::fromStdString(*result.statusText));
@@ -81,17 +92,13 @@ void TVeltraMDIClient::programAll() {
     if (busy())
         return;
     progressHolder holder(window());
-    emit commandsChanged();
-    radioTask::run(
-        [&](MessagePresenter& messages, ProgressSink& progress) {
-            radioCommandContext context{storage, appState, *ops, messages, progress, programDir, {}, {}};
-            context.openProgress = [&](std::string_view title, const std::string& picture) {
-                radioTask::onGuiThread([&] { holder.open(title, picture); });
-            };
-            context.setBusy = [&](bool on) { radioTask::onGuiThread([&] { holder.setBusy(on); }); };
-            programRadioCommand(context);
-        },
-        ui.messages, holder);
+    {
+        radioTask task(holder);
+        emit commandsChanged();
+        radioCommandContext context =
+            commandContext(storage, appState, *ops, ui.messages, programDir, holder, task);
+        programRadioCommand(context);
+    }
     holder.finish();
     emit commandsChanged();
 }

@@ -1,11 +1,9 @@
 #include "workbench/TWorkbench.h"
 
+#include "foundation/recentFiles.h"
 #include "link/ProgramDirectory.h"
+#include "operations/fileModule.h"
 #include "operations/radioBackup.h"
-#include "shell/TVeltraMDIClient.h"
-#include "shell/TVeltraMainWindow.h"
-#include "shell/commandTable.h"
-#include "shell/recentFiles.h"
 #include "workbench/TCompareWindow.h"
 #include "workbench/TSerialTraceWindow.h"
 
@@ -21,58 +19,57 @@ QString qs(const std::string& s) {
 }
 
 // Its number and hint, as the main window gives its own items.
-QAction* item(const QString& text, int id, QObject* parent) {
+QAction* item(const QString& text, int id, const workbenchHost& host, QObject* parent) {
     auto* a = new QAction(text, parent);
     a->setData(id);
-    if (const auto hint = hintFor(id))
+    if (const auto hint = host.hint(id))
         a->setStatusTip(QString::fromUtf8(hint->data(), static_cast<qsizetype>(hint->size())));
     return a;
 }
 
 } // namespace
 
-TWorkbench::TWorkbench(TVeltraMainWindow& window, recentFilesList& recentFiles, const shellServices& services)
-    : QObject(&window), client(*window.client()), recent(recentFiles), ui(services) {
-    fileMenu = window.menu(MENU_FILE);
-    exitAction = window.action(CM_EXIT);
+TWorkbench::TWorkbench(std::unique_ptr<workbenchHost> mainWindow, recentFilesList& recentFiles,
+                       const shellServices& services)
+    : QObject(mainWindow->window()), host(std::move(mainWindow)), recent(recentFiles), ui(services) {
+    fileMenu = host->fileMenu();
+    exitAction = host->exitItem();
 
-    openBackup = item(QStringLiteral("Open &Backup..."), CM_OPEN_BACKUP, this);
-    fileMenu->insertAction(window.action(CM_SAVE_ARCHIVE), openBackup);
+    openBackup = item(QStringLiteral("Open &Backup..."), CM_OPEN_BACKUP, *host, this);
+    fileMenu->insertAction(host->saveArchiveItem(), openBackup);
     connect(openBackup, &QAction::triggered, this, [this] {
-        if (client.isCommandEnabled(CM_LOAD_ARCHIVE))
-            client.loadArchive(backupDirectory());
+        if (host->archiveLoadAllowed())
+            host->loadArchive(backupDirectory());
     });
 
-    compareArchives = item(QStringLiteral("&Compare Archives..."), CM_COMPARE_ARCHIVES, this);
-    fileMenu->insertAction(window.action(CM_SAVE_ARCHIVE), compareArchives);
+    compareArchives = item(QStringLiteral("&Compare Archives..."), CM_COMPARE_ARCHIVES, *host, this);
+    fileMenu->insertAction(host->saveArchiveItem(), compareArchives);
     connect(compareArchives, &QAction::triggered, this, &TWorkbench::openCompareWindow);
 
-    automaticBackups = item(QStringLiteral("&Automatic Backups"), CM_AUTOMATIC_BACKUPS, this);
+    automaticBackups = item(QStringLiteral("&Automatic Backups"), CM_AUTOMATIC_BACKUPS, *host, this);
     automaticBackups->setCheckable(true);
     automaticBackups->setChecked(options.automaticBackups());
-    window.menu(MENU_OPTIONS)->addAction(automaticBackups);
+    host->optionsMenu()->addAction(automaticBackups);
     connect(automaticBackups, &QAction::triggered, this, &TWorkbench::setAutomaticBackups);
 
-    traceWindowItem = item(QStringLiteral("Serial Trace &Window"), CM_TRACE_WINDOW, this);
-    window.menu(MENU_OPTIONS)->addAction(traceWindowItem);
+    traceWindowItem = item(QStringLiteral("Serial Trace &Window"), CM_TRACE_WINDOW, *host, this);
+    host->optionsMenu()->addAction(traceWindowItem);
     connect(traceWindowItem, &QAction::triggered, this, &TWorkbench::openTraceWindow);
 
     // Connected after the main window's own: its rules run first and leave
     // these items (which are not in the command table) to us.
     connect(fileMenu, &QMenu::aboutToShow, this, &TWorkbench::updateItems);
-    connect(window.menu(MENU_OPTIONS), &QMenu::aboutToShow, this, &TWorkbench::updateItems);
-    connect(&client, &TVeltraMDIClient::archiveUsed, this, &TWorkbench::remember);
-    connect(&client, &TVeltraMDIClient::radioReadComplete, this, &TWorkbench::backUpRead);
+    connect(host->optionsMenu(), &QMenu::aboutToShow, this, &TWorkbench::updateItems);
     rebuildRecent();
 }
 
 void TWorkbench::updateItems() {
-    const bool loadAllowed = client.isCommandEnabled(CM_LOAD_ARCHIVE);
+    const bool loadAllowed = host->archiveLoadAllowed();
     openBackup->setEnabled(loadAllowed);
     for (QAction* a : recentItems)
         a->setEnabled(loadAllowed);
-    automaticBackups->setEnabled(!client.busy());
-    compareArchives->setEnabled(!client.busy());
+    automaticBackups->setEnabled(!host->busy());
+    compareArchives->setEnabled(!host->busy());
     traceWindowItem->setEnabled(true);
     automaticBackups->setChecked(options.automaticBackups());
 }
@@ -89,7 +86,7 @@ void TWorkbench::rebuildRecent() {
     for (const auto& path : entries) {
         // "&%d %s"; an '&' of the path is doubled so that it shows as itself.
         auto* a = item(QStringLiteral("&%1 %2").arg(number).arg(qs(path).replace('&', QStringLiteral("&&"))),
-                       FIRST_RECENT_COMMAND + number - 1, this);
+                       FIRST_RECENT_COMMAND + number - 1, *host, this);
         fileMenu->insertAction(exitAction, a);
         connect(a, &QAction::triggered, this, [this, p = qs(path)] { openRecent(p); });
         recentItems.push_back(a);
@@ -104,7 +101,7 @@ void TWorkbench::rebuildRecent() {
 }
 
 void TWorkbench::openRecent(const QString& path) {
-    if (!client.isCommandEnabled(CM_LOAD_ARCHIVE))
+    if (!host->archiveLoadAllowed())
         return;
     std::error_code error;
     const std::string p = path.toStdString();
@@ -115,8 +112,7 @@ void TWorkbench::openRecent(const QString& path) {
                           "NOTE", MessageIcon::Information});
         return;
     }
-    client.loadArchiveAt(p);
-    emit client.commandsChanged();
+    host->loadArchiveAt(p);
 }
 
 void TWorkbench::remember(const QString& path) {
@@ -130,7 +126,7 @@ void TWorkbench::backUpRead() {
     if (!options.automaticBackups())
         return;
     fileModule files;
-    const backupResult result = writeBackup(files, client.image(), backupDirectory());
+    const backupResult result = writeBackup(files, host->image(), backupDirectory());
     if (!result.written)
         ui.messages.show(backupFailedMessage(result));
 }
@@ -144,11 +140,11 @@ void TWorkbench::setAutomaticBackups(bool on) {
 }
 
 void TWorkbench::openCompareWindow() {
-    if (client.busy())
+    if (host->busy())
         return;
     if (!compare)
-        compare = new TCompareWindow(client.window(), client.image(), ui);
-    compare->setImagePresent(client.state().dataPresent());
+        compare = new TCompareWindow(host->window(), host->image(), ui);
+    compare->setImagePresent(host->imagePresent());
     compare->show();
     compare->raise();
     compare->activateWindow();
@@ -156,7 +152,7 @@ void TWorkbench::openCompareWindow() {
 
 void TWorkbench::openTraceWindow() {
     if (!trace)
-        trace = new TSerialTraceWindow(client.window(), ui);
+        trace = new TSerialTraceWindow(host->window(), ui);
     trace->show();
     trace->raise();
     trace->activateWindow();

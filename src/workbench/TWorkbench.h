@@ -3,23 +3,24 @@
 // "Compare Archives...", Options / "Serial Trace Window", and the
 // recent archives in the File menu above Exit ("&1 path", command numbers
 // from 31990, kept in Veltra.ini's "MRU" section). It adds its items to the
-// menus the command table built and follows the client's signals, so the
-// shell's own commands are unchanged.
+// menus the command table built and reaches the main window only through
+// workbenchHost, so the shell's own commands are unchanged and the workbench
+// includes nothing of the shell.
 #pragma once
 
 #include "foundation/shellServices.h"
+#include "workbench/workbenchHost.h"
 #include "workbench/workbenchOptions.h"
 
 #include <QObject>
 
+#include <memory>
 #include <vector>
 
 class QAction;
 class QMenu;
 class TCompareWindow;
 class TSerialTraceWindow;
-class TVeltraMainWindow;
-class TVeltraMDIClient;
 class recentFilesList;
 
 class TWorkbench final : public QObject {
@@ -33,8 +34,8 @@ public:
     static constexpr int CM_TRACE_WINDOW = 11925;
     static constexpr int FIRST_RECENT_COMMAND = 31990;
 
-    // A child of the window; recent must outlive it.
-    TWorkbench(TVeltraMainWindow& window, recentFilesList& recent, const shellServices& services);
+    // A child of the host's window; recent must outlive it.
+    TWorkbench(std::unique_ptr<workbenchHost> host, recentFilesList& recent, const shellServices& services);
 
     QAction* openBackupAction() const { return openBackup; }
     QAction* automaticBackupsAction() const { return automaticBackups; }
@@ -45,17 +46,21 @@ public:
     QAction* traceWindowAction() const { return traceWindowItem; }
     TSerialTraceWindow* traceWindow() const { return trace; }
 
+    // An archive has been loaded or saved under this path: it goes to the
+    // top of the recent archives.
+    void remember(const QString& path);
+    // Read Radio has ended with its success note: the automatic backup.
+    void backUpRead();
+
 private:
     void updateItems();
     void rebuildRecent();
     void openRecent(const QString& path);
-    void remember(const QString& path);
-    void backUpRead();
     void setAutomaticBackups(bool on);
     void openCompareWindow();
     void openTraceWindow();
 
-    TVeltraMDIClient& client;
+    std::unique_ptr<workbenchHost> host;
     recentFilesList& recent;
     shellServices ui;
     workbenchOptions options;

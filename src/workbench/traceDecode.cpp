@@ -1,7 +1,7 @@
 #include "workbench/traceDecode.h"
 
 #include "link/SBEPFrame.h"
-#include "sim/radioBehaviour.h"
+#include "link/SBEPRequestText.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -57,7 +57,7 @@ std::string traceDecoder::decodeSent(std::span<const std::uint8_t> frame) {
     lastSent.assign(frame.begin(), frame.end());
     if (frame.empty() || sbep::frameLength(frame) != frame.size())
         return {};
-    return sim::describeRequest(frame);
+    return sbep::describeRequest(frame);
 }
 
 std::string traceDecoder::decodeReceived(std::span<const std::uint8_t> data) const {

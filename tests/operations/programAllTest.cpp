@@ -357,3 +357,26 @@ TEST_F(programAllTest, CommandsMakeTheProgramDirectoryCurrent) {
     std::filesystem::current_path(previous);
     std::filesystem::remove_all(directory);
 }
+
+// The window runs the exchanges on its radio thread (runExchanges): they work
+// on their own copy of the image, and of what they change only what they
+// learnt of the radio (its support flags) comes back, so a value that a
+// screen sets in the image meanwhile stays.
+TEST_F(programAllTest, CommandExchangesWorkOnACopyAndGiveBackTheSupportFlags) {
+    startAndRead(profile("portable")); // takes the all-points writes
+    image.clearSupported(FLAG_BULK_WRITE);
+    const int dtmf = image.getSoftpot(ROW_DTMF, 0);
+    auto ctx = context();
+    int runs = 0;
+    ctx.runExchanges = [&](const std::function<void(ProgressSink&)>& exchanges) {
+        ++runs;
+        exchanges(progress);
+        EXPECT_FALSE(image.isSupported(FLAG_BULK_WRITE)) << "the exchanges wrote to a copy";
+        image.setSoftpot(ROW_DTMF, dtmf + 1, 0); // a screen, before the command goes on
+    };
+    EXPECT_EQ(programRadioCommand(ctx), programCommandOutcome::PROGRAMMED);
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(image.isSupported(FLAG_BULK_WRITE)) << "what the radio took is in the image";
+    EXPECT_EQ(image.getSoftpot(ROW_DTMF, 0), dtmf + 1);
+    EXPECT_EQ(stored(14, 0), static_cast<std::uint32_t>(dtmf)) << "the value of the image when asked";
+}

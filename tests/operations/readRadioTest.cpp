@@ -410,3 +410,47 @@ TEST_F(readRadioTest, PortThatCannotBeOpenedIsAReadFailure) {
     EXPECT_EQ(readRadioCommand(context).outcome, readCommandOutcome::FAILED);
     EXPECT_EQ(presenter.texts(), std::vector<std::string>{radioMessages::READ_FAILED.text});
 }
+
+// The window runs the exchanges on its radio thread (runExchanges): the image
+// an open screen reads changes only after them, on the caller's thread, also
+// when the radio falls silent halfway (the values read so far then stay).
+TEST_F(readRadioTest, CommandExchangesFillACopyThatBecomesTheImageAfterThem) {
+    start(profile("portable"));
+    struct Case {
+        const char* name;
+        const char* fault;
+        readCommandOutcome outcome;
+    };
+    const Case cases[] = {
+        {"complete", nullptr, readCommandOutcome::READ},
+        {"silent after the identity", "silence:after=8,times=always", readCommandOutcome::FAILED},
+    };
+    radioStorage expected;
+    expected.setModelNumber(radioProfile.model);
+    const std::string model(expected.getModelNumber());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        image = radioStorage();
+        presenter.shown.clear();
+        radio().clearFaults();
+        if (c.fault)
+            radio().injectFault(sim::faultRule::parse(c.fault));
+        radioCommandContext context{image, state, operations, presenter, progress, {}, {}, {}};
+        bool imageUntouched = false;
+        const auto look = [&] {
+            imageUntouched = image.getModelNumber() != model && presenter.shown.empty();
+        };
+        context.runExchanges = [&](const std::function<void(ProgressSink&)>& exchanges) {
+            try {
+                exchanges(progress);
+            } catch (...) {
+                look();
+                throw;
+            }
+            look();
+        };
+        EXPECT_EQ(readRadioCommand(context).outcome, c.outcome);
+        EXPECT_TRUE(imageUntouched) << "nothing shown and nothing in the image while the exchanges ran";
+        EXPECT_EQ(image.getModelNumber(), model) << "what was read is in the image";
+    }
+}

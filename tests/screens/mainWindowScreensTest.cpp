@@ -4,16 +4,26 @@
 // window's own Read Radio command.
 #include "screenHarness.h"
 
+#include "foundation/radioWorker.h"
 #include "screens/TKMPowerEditBox.h"
+#include "screens/TTuningSlider.h"
 #include "screens/tuningScreens.h"
 #include "shell/THelpViewer.h"
 #include "shell/TVeltraApp.h"
 #include "shell/TVeltraMDIChild.h"
 #include "shell/TVeltraMDIClient.h"
 #include "shell/TVeltraMainWindow.h"
+#include "shell/commandTable.h"
+#include "shell/qtPresenter.h"
 
 #include <QElapsedTimer>
 #include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -258,3 +268,78 @@ INSTANTIATE_TEST_SUITE_P(profiles, everyScreen,
                              std::replace(name.begin(), name.end(), '-', '_');
                              return name;
                          });
+
+// ---- A screen's exchange while a box of Program All is up ---------------------------
+
+namespace {
+
+// Where the slider draws its thumb (the slider's thumb has a fixed size: no page step).
+QPoint thumbCentre(const QScrollBar& slider) {
+    QStyleOptionSlider option;
+    option.initFrom(&slider);
+    option.orientation = slider.orientation();
+    option.minimum = slider.minimum();
+    option.maximum = slider.maximum();
+    option.sliderPosition = slider.sliderPosition();
+    option.sliderValue = slider.value();
+    option.singleStep = slider.singleStep();
+    option.pageStep = 0;
+    return slider.style()
+        ->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, &slider)
+        .center();
+}
+
+} // namespace
+
+// The technician drags the thumb of the open screen while Program All asks
+// "Program Radio?": the screen's timer fires inside the box and the screen
+// waits for the radio thread (user input held back). The radio thread must
+// not be waiting for that box itself, or the box could never be answered.
+TEST_F(mainWindowScreens, DragOnTheOpenScreenWhileProgramAllAsksLeavesTheBoxAnswerable) {
+    client()->runCommand(CM_FRONT_END_FILTER);
+    TuningScreen* screen = openScreen();
+    ASSERT_NE(screen, nullptr);
+    TTuningSlider& slider = *screen->slider(0);
+    sim::simulatedRadio& radio = *app->simulatedRadio();
+    const std::size_t liveBefore = radio.liveWrites().size();
+
+    qtMessagePresenter boxes; // the application's own message boxes
+    boxes.setParent(app->mainWindow());
+    QTimer person;
+    std::vector<sim::liveWrite> liveWhileAsked;
+    ui.onMessage = [&](const UserMessage& message) {
+        if (message.text != "Program Radio?")
+            return;
+        // Inside the box's event loop: press the thumb and move it.
+        QTimer::singleShot(0, [&] {
+            const QPoint to = thumbCentre(slider) + QPoint(slider.width() / 6, 0);
+            QTest::mousePress(&slider, Qt::LeftButton, {}, thumbCentre(slider));
+            QTest::mouseMove(&slider, to);
+            // Once the screen's exchange for the drag is done: a move that
+            // leaves the thumb where it is ends the drag's connection, let go,
+            // then OK.
+            QObject::connect(&person, &QTimer::timeout, [&, to] {
+                if (radioWorker::waiting() || radio.liveWrites().size() == liveBefore)
+                    return;
+                person.stop();
+                liveWhileAsked = radio.liveWrites();
+                QTest::mouseMove(&slider, to);
+                QTest::mouseRelease(&slider, Qt::LeftButton, {}, to);
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                ASSERT_NE(box, nullptr);
+                QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+            });
+            person.start(5);
+        });
+        ui.answers.push_front(boxes.ask(message, MessageButtons::OkCancel));
+    };
+    QToolBar* tools = app->mainWindow()->findChild<QToolBar*>();
+    ASSERT_NE(tools, nullptr);
+    QTest::mouseClick(tools->widgetForAction(app->mainWindow()->action(CM_PROGRAM_ALL)), Qt::LeftButton);
+    ASSERT_TRUE(processUntil([this] { return !client()->busy(); }));
+
+    EXPECT_THAT(ui.texts(), ::testing::ElementsAre("Program Radio?", "Radio successfully programmed!!"));
+    ASSERT_EQ(liveWhileAsked.size(), liveBefore + 1) << "the drag reached the radio while the box was up";
+    EXPECT_EQ(liveWhileAsked.back().type, 13);
+    EXPECT_EQ(liveWhileAsked.back().value, static_cast<std::uint32_t>(slider.value()));
+}

@@ -1,6 +1,7 @@
 // The simulated radio's answers, read at the positions the PC's callers use.
 #include "sim/radioBehaviour.h"
 #include "exchangeView.h"
+#include "link/SBEPRequestText.h"
 
 #include <gtest/gtest.h>
 
@@ -353,7 +354,7 @@ TEST_F(radioBehaviourTest, EveryAnswerFitsTheExchangeBufferWithItsAnnouncedLengt
     for (radioBehaviour* radio : {&portable, &legacy, &mobile}) {
         for (const Bytes& request : requests) {
             const auto view = ask(*radio, request);
-            SCOPED_TRACE(radio->state().radio.name + ": " + sim::describeRequest(request));
+            SCOPED_TRACE(radio->state().radio.name + ": " + sbep::describeRequest(request));
             EXPECT_EQ(view.first(), sbep::ACK_BYTE);
             EXPECT_TRUE(view.replyPresent());
             EXPECT_TRUE(view.lengthConsistent());

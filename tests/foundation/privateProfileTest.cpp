@@ -1,5 +1,5 @@
+#include "foundation/recentFiles.h"
 #include "link/privateProfile.h"
-#include "shell/recentFiles.h"
 
 #include <gtest/gtest.h>
 

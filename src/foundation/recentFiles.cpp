@@ -1,4 +1,4 @@
-#include "shell/recentFiles.h"
+#include "foundation/recentFiles.h"
 
 #include <algorithm>
 
