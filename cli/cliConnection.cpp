@@ -5,8 +5,8 @@
 #include "link/SerialPortMap.h"
 #include "link/SerialTrace.h"
 #include "link/cominit.h"
+#include "operations/portFailureMessage.h"
 
-#include <cerrno>
 #include <ostream>
 
 const optionSpec CONNECTION_OPTIONS[3] = {{"--port", true}, {"--device", true}, {"--trace", true}};
@@ -21,7 +21,6 @@ const char* const CONNECTION_HELP =
     "  --trace FILE   append a serial trace of the run (time, direction, bytes)\n";
 
 namespace {
-const char* const COM_PORT_IN_USE = "COM Port is currently in use by another application";
 
 // The port number the link's connections will open: com.ini's, or the last
 // good one when com.ini cannot be read.
@@ -74,10 +73,11 @@ bool cliConnection::checkPort(std::ostream& err) {
     try {
         cominit line;
     } catch (const PortInUseError& e) {
-        err << "COM PORT ERROR: " << COM_PORT_IN_USE << '\n'
-            << "  " << (e.device().empty() ? description() : e.device()) << ": " << e.reason() << '\n';
-        if (e.systemError() == EACCES)
-            err << "  Add yourself to the dialout group (sudo usermod -aG dialout $USER) and log in again.\n";
+        const portFailureText text = describePortFailure(e, portAdvice::COMMAND_LINE);
+        err << "COM PORT ERROR: " << text.heading << '\n';
+        for (const std::string* line : {&text.detail, &text.advice})
+            if (!line->empty())
+                err << "  " << *line << '\n';
         return false;
     }
     return true;

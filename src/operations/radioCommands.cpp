@@ -3,11 +3,13 @@
 #include "link/LinkErrors.h"
 #include "link/ProgramDirectory.h"
 #include "operations/currentDirectory.h"
+#include "operations/portFailureMessage.h"
 #include "operations/radioOperationsMessages.h"
 #include "operations/radioProgramAll.h"
 #include "operations/radioStatusText.h"
 
 #include <exception>
+#include <optional>
 
 namespace {
 
@@ -72,6 +74,12 @@ readCommandResult readRadioCommand(radioCommandContext& context) {
     readRadioResult result;
     try {
         result = context.operations.readRadio(context.storage, context.progress);
+    } catch (const PortInUseError& e) {
+        // veltra-cli checks the port before it reads: this is the window's.
+        return invalidRead(context, run, readCommandOutcome::FAILED,
+                           portFailureMessage(e, portAdvice::WINDOW), 0);
+    } catch (const RadioNotAnswering&) {
+        return invalidRead(context, run, readCommandOutcome::FAILED, radioMessages::READ_FAILED_NO_ANSWER, 0);
     } catch (const CommunicationError&) {
         return invalidRead(context, run, readCommandOutcome::FAILED, radioMessages::READ_FAILED, 0);
     } catch (const CommError&) {
@@ -122,6 +130,7 @@ programCommandOutcome programRadioCommand(radioCommandContext& context) {
 
     bool sameRadio = false;
     bool linkFailed = false;
+    std::optional<UserMessage> portFailure;
     std::vector<softpotDifference> notTaken;
     try {
         {
@@ -132,6 +141,9 @@ programCommandOutcome programRadioCommand(radioCommandContext& context) {
             radioProgramAll program(context.storage, context.operations, context.progress);
             notTaken = program.programAll();
         }
+    } catch (const PortInUseError& e) {
+        linkFailed = true;
+        portFailure = portFailureMessage(e, portAdvice::WINDOW);
     } catch (const CommunicationError&) {
         linkFailed = true;
     } catch (const CommError&) {
@@ -141,7 +153,7 @@ programCommandOutcome programRadioCommand(radioCommandContext& context) {
     }
     if (linkFailed) {
         context.progress.setGauge(100);
-        run.show(radioMessages::PROGRAM_ERROR);
+        run.show(portFailure.value_or(radioMessages::PROGRAM_ERROR));
         return programCommandOutcome::FAILED;
     }
     if (!sameRadio) {
