@@ -8,6 +8,7 @@
 #include "shell/TVeltraMainWindow.h"
 #include "shell/comPortAccess.h"
 #include "shell/shellTexts.h"
+#include "shell/startFolder.h"
 #include "sim/radioProfile.h"
 #include "sim/simulatedRadio.h"
 #include "workbench/TWorkbench.h"
@@ -52,6 +53,9 @@ TVeltraApp::TVeltraApp(veltraOptions startOptions, const shellServices& ui)
         options.programDirectory = QCoreApplication::applicationDirPath().toStdString();
     setProgramDirectory(options.programDirectory);
     recent = std::make_unique<recentFilesList>(recentFilesPath(recentFilesList::FILE_NAME), RECENT_FILES);
+    // File dialogs open where the technician kept archives last time.
+    if (const auto entries = recent->entries(); !entries.empty())
+        startFolder::rememberArchive(entries.front());
     reportPrinter = std::make_unique<reportPrinting>(services);
     // The screens are laid out for this face; where it is missing a serif of the same metrics stands in.
     QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));

@@ -71,7 +71,7 @@ void TVeltraMDIClient::readRadio() {
         ui.messages, holder);
     holder.finish();
     if (result.statusText)
-        setStatusText(QString::fromStdString(*result.statusText));
+        showImageStatus(*result.statusText);
     if (result.outcome == readCommandOutcome::READ)
         emit radioReadComplete();
     emit commandsChanged();
