@@ -26,6 +26,7 @@ struct simConfig {
     std::vector<faultRule> faults;
     std::string dumpOnExit; // .json for JSON, else the profile-format text
     bool help = false;
+    bool version = false;
     bool listProfiles = false;
 };
 
