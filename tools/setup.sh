@@ -6,7 +6,7 @@ set -euo pipefail
 # (dpkg-shlibdeps), file, lintian, desktop-file-utils and appstream build and
 # check the Debian package.
 VELTRA_PACKAGES=(cmake g++ make pkg-config libgtest-dev libgmock-dev qt6-base-dev libgl-dev
-                 fonts-liberation clang libclang-rt-14-dev pandoc dpkg-dev file lintian
+                 fonts-liberation fonts-dejavu-core clang libclang-rt-14-dev pandoc dpkg-dev file lintian
                  desktop-file-utils appstream)
 
 veltra_install_packages() {
