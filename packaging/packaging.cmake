@@ -7,6 +7,7 @@
 #   share/man/man1/               the manual pages
 #   share/applications, share/metainfo, share/icons/hicolor
 #   lib/udev/rules.d/             the rule for USB programming cables
+#   share/lintian/overrides/      why the manual is outside share/doc
 #
 # The programs find share/ relative to their own directory, so an unpacked
 # package works wherever it lies. The manual and the manual pages are built
@@ -101,6 +102,7 @@ install(DIRECTORY ${VELTRA_MANUAL_DIR}/ DESTINATION share/veltra/manual)
 install(FILES ${VELTRA_DOC_DIR}/changelog.gz ${VELTRA_DOC_DIR}/manual ${VELTRA_PACKAGING}/copyright
         DESTINATION share/doc/veltra)
 install(FILES ${VELTRA_PACKAGING}/veltra.doc-base DESTINATION share/doc-base RENAME veltra)
+install(FILES ${VELTRA_PACKAGING}/lintian-overrides DESTINATION share/lintian/overrides RENAME veltra)
 install(FILES ${man_outputs} DESTINATION share/man/man1)
 install(FILES ${VELTRA_PACKAGING}/${VELTRA_APP_ID}.desktop DESTINATION share/applications)
 install(FILES ${VELTRA_PACKAGING}/${VELTRA_APP_ID}.metainfo.xml DESTINATION share/metainfo)
