@@ -104,8 +104,10 @@ void TVeltraMDIClient::usedArchive(const std::string& path) {
 
 void TVeltraMDIClient::setStatusText(const QString& text) {
     status = text;
-    if (statusField)
+    if (statusField) {
         statusField->setText(status);
+        statusField->setToolTip(status); // a long path is cut in the field
+    }
 }
 
 bool TVeltraMDIClient::busy() const {
