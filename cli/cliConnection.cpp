@@ -54,7 +54,7 @@ bool cliConnection::prepare(std::ostream& err) {
         return false;
     }
     if (port || device) {
-        chosenDevice = device ? *device : comDevicePath(*port);
+        const std::string chosenDevice = device ? *device : comDevicePath(*port);
         if (chosenDevice.empty()) {
             err << "veltra-cli: COM" << *port << " has no serial device\n";
             return false;
@@ -63,8 +63,6 @@ bool cliConnection::prepare(std::ostream& err) {
         // pointing that number at our device leaves com.ini itself alone.
         overridden = portTheLinkOpens();
         setComDeviceOverride(overridden, chosenDevice);
-    } else {
-        chosenDevice = comDevicePath(portTheLinkOpens());
     }
     return true;
 }
@@ -81,13 +79,6 @@ bool cliConnection::checkPort(std::ostream& err) {
         return false;
     }
     return true;
-}
-
-std::string cliConnection::description() const {
-    if (device)
-        return *device;
-    const int number = port ? *port : portTheLinkOpens();
-    return "COM" + std::to_string(number) + " (" + (chosenDevice.empty() ? "no device" : chosenDevice) + ")";
 }
 
 int cliConnection::open(std::ostream& err) {
