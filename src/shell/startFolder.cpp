@@ -24,8 +24,10 @@ bool writableFolder(const std::string& path) {
 namespace startFolder {
 
 void rememberArchive(const std::string& path) {
-    const std::filesystem::path folder = std::filesystem::absolute(path).parent_path();
-    lastArchiveFolder() = folder.string();
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::absolute(path, error);
+    if (!error)
+        lastArchiveFolder() = full.parent_path().string();
 }
 
 void forget() {
