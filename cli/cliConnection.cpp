@@ -5,8 +5,8 @@
 #include "link/SerialPortMap.h"
 #include "link/SerialTrace.h"
 #include "link/cominit.h"
+#include "operations/portFailureMessage.h"
 
-#include <cerrno>
 #include <ostream>
 
 const optionSpec CONNECTION_OPTIONS[3] = {{"--port", true}, {"--device", true}, {"--trace", true}};
@@ -21,7 +21,6 @@ const char* const CONNECTION_HELP =
     "  --trace FILE   append a serial trace of the run (time, direction, bytes)\n";
 
 namespace {
-const char* const COM_PORT_IN_USE = "COM Port is currently in use by another application";
 
 // The port number the link's connections will open: com.ini's, or the last
 // good one when com.ini cannot be read.
@@ -55,7 +54,7 @@ bool cliConnection::prepare(std::ostream& err) {
         return false;
     }
     if (port || device) {
-        chosenDevice = device ? *device : comDevicePath(*port);
+        const std::string chosenDevice = device ? *device : comDevicePath(*port);
         if (chosenDevice.empty()) {
             err << "veltra-cli: COM" << *port << " has no serial device\n";
             return false;
@@ -64,8 +63,6 @@ bool cliConnection::prepare(std::ostream& err) {
         // pointing that number at our device leaves com.ini itself alone.
         overridden = portTheLinkOpens();
         setComDeviceOverride(overridden, chosenDevice);
-    } else {
-        chosenDevice = comDevicePath(portTheLinkOpens());
     }
     return true;
 }
@@ -74,20 +71,14 @@ bool cliConnection::checkPort(std::ostream& err) {
     try {
         cominit line;
     } catch (const PortInUseError& e) {
-        err << "COM PORT ERROR: " << COM_PORT_IN_USE << '\n'
-            << "  " << (e.device().empty() ? description() : e.device()) << ": " << e.reason() << '\n';
-        if (e.systemError() == EACCES)
-            err << "  Add yourself to the dialout group (sudo usermod -aG dialout $USER) and log in again.\n";
+        const portFailureText text = describePortFailure(e, portAdvice::COMMAND_LINE);
+        err << "COM PORT ERROR: " << text.heading << '\n';
+        for (const std::string* line : {&text.detail, &text.advice})
+            if (!line->empty())
+                err << "  " << *line << '\n';
         return false;
     }
     return true;
-}
-
-std::string cliConnection::description() const {
-    if (device)
-        return *device;
-    const int number = port ? *port : portTheLinkOpens();
-    return "COM" + std::to_string(number) + " (" + (chosenDevice.empty() ? "no device" : chosenDevice) + ")";
 }
 
 int cliConnection::open(std::ostream& err) {

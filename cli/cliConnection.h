@@ -35,12 +35,10 @@ public:
     // prepare() then checkPort(): EXIT_OK, or the exit status of the step
     // that failed (EXIT_FILE, EXIT_COMMUNICATION).
     int open(std::ostream& err);
-    std::string description() const; // "COM3 (/dev/ttyS2)"
 
 private:
     std::optional<int> port;
     std::optional<std::string> device;
     std::optional<std::string> trace;
     int overridden = -1; // the port number whose device we set
-    std::string chosenDevice;
 };

@@ -5,6 +5,7 @@
 
 #include "link/LinkErrors.h"
 #include "link/ProgramDirectory.h"
+#include "link/veltraVersion.h"
 #include "model/modelCatalogue.h"
 
 #include <cstring>
@@ -38,7 +39,7 @@ const cliCommand COMMANDS[] = {
     {"show", "print the identity and softpots of an archive (*.sfp)", showCommand},
     {"read", "read a radio's identity and softpots, optionally save them as an archive", readCommand},
     {"program", "write the softpots of an archive into the radio it was saved from", programCommand},
-    {"verify", "read the radio and compare it with an archive; nothing is written", verifyCommand},
+    {"verify", "read the radio and compare it with an archive; nothing is stored", verifyCommand},
     {"diff", "compare two archives: identity, then every softpot value that differs", diffCommand},
     {"report", "write the softpot report of an archive (display.txt), optionally as PDF", reportCommand},
     {"instrument", "identify the test set on the LAN, or take one reading (power, frequency error...)",
@@ -50,6 +51,7 @@ const cliCommand COMMANDS[] = {
 void usage(std::ostream& out) {
     out << "Usage: veltra-cli COMMAND [OPTIONS]\n"
            "       veltra-cli COMMAND --help\n"
+           "       veltra-cli --version\n"
            "\n"
            "Commands:\n";
     for (const auto& c : COMMANDS) {
@@ -73,6 +75,10 @@ int main(int argc, char** argv) {
     if (args.empty()) {
         usage(std::cerr);
         return EXIT_USAGE;
+    }
+    if (args[0] == "--version") {
+        std::cout << "veltra-cli " << VELTRA_RELEASE << '\n';
+        return EXIT_OK;
     }
     if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         if (args.size() > 1 && find(args[1]) != nullptr)

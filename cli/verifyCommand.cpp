@@ -1,7 +1,8 @@
-// veltra-cli verify FILE.sfp [--port N | --device PATH]: reads the radio and
-// compares it with an archive, the way Program All checks what it wrote.
-// Nothing is written: read requests, the test modes a read needs and the
-// final reset are all that reach the radio.
+// veltra-cli verify FILE.sfp [--port N | --device PATH] [--json]: reads the
+// radio and compares it with an archive, the way Program All checks what it
+// wrote. Nothing is stored: read requests, the test modes a read needs (the
+// modulation balance one sets the VCO attenuation live) and the final reset
+// are all that reach the radio.
 #include "cliConnection.h"
 #include "cliSupport.h"
 #include "consoleLater.h"
@@ -17,20 +18,49 @@
 
 namespace {
 
-const char* const HELP_HEAD = "Usage: veltra-cli verify FILE.sfp [--port N | --device PATH] [--trace FILE]\n"
-                              "\n"
-                              "Reads the radio on the line and compares every softpot the archive carries\n"
-                              "with what the radio holds. Prints each group and point that differs with\n"
-                              "both values. Writes nothing to the radio.\n"
-                              "\n"
-                              "Options:\n";
-const char* const HELP_TAIL = "  --help         this text\n"
+const char* const HELP_HEAD =
+    "Usage: veltra-cli verify FILE.sfp [--port N | --device PATH] [--trace FILE] [--json]\n"
+    "\n"
+    "Reads the radio on the line and compares every softpot the archive carries\n"
+    "with what the radio holds. Prints each group and point that differs with\n"
+    "both values. Stores nothing in the radio: besides read requests it sends\n"
+    "only the test modes a read needs and the final reset; one of those test\n"
+    "modes (modulation balance) sets the VCO attenuation to 127 as a live value,\n"
+    "as every read does, and the reset drops it.\n"
+    "\n"
+    "Options:\n";
+const char* const HELP_TAIL = "  --json         print the comparison as one JSON object (progress goes to\n"
+                              "                 standard error)\n"
+                              "  --help         this text\n"
                               "\n";
+
+std::vector<optionSpec> verifyOptions() {
+    std::vector<optionSpec> options(std::begin(CONNECTION_OPTIONS), std::end(CONNECTION_OPTIONS));
+    options.push_back({"--json", false});
+    return options;
+}
+
+// As diff --json, with the archive's and the radio's value of each point.
+void printJson(const std::string& archive, const radioStorage& radio,
+               const std::vector<softpotDifference>& differences) {
+    std::cout << "{\"archive\": " << jsonString(archive)
+              << ", \"serial\": " << jsonString(radio.getSerialNumber())
+              << ", \"equal\": " << (differences.empty() ? "true" : "false") << ",\n \"softpots\": [";
+    const char* separator = "";
+    for (const softpotDifference& d : differences) {
+        std::cout << separator << "\n  {\"group\": " << jsonString(d.group)
+                  << ", \"point\": " << jsonString(d.where) << ", \"archive\": " << d.expected
+                  << ", \"radio\": " << (d.missing ? "null" : std::to_string(d.actual)) << "}";
+        separator = ",";
+    }
+    std::cout << "]}\n";
+}
 
 } // namespace
 
 int verifyCommand(std::span<const std::string> args) {
-    const cliOptions parsed(args, CONNECTION_OPTIONS);
+    const std::vector<optionSpec> options = verifyOptions();
+    const cliOptions parsed(args, options);
     if (parsed.help()) {
         std::cout << HELP_HEAD << CONNECTION_HELP << HELP_TAIL << EXIT_CODE_HELP
                   << "Here 0 means the radio holds every value of the archive, 6 that it does not.\n";
@@ -39,10 +69,13 @@ int verifyCommand(std::span<const std::string> args) {
     if (parsed.positionals().size() != 1)
         throw usageError("verify needs exactly one archive file");
     cliConnection line(parsed);
+    const bool json = parsed.has("--json");
+    // JSON alone on standard output: the notes and the progress go to standard error.
+    std::ostream& notes = json ? std::cerr : std::cout;
 
     radioStorage archive;
     ApplicationState state;
-    consolePresenter messages(std::cout, std::cerr, true);
+    consolePresenter messages(notes, std::cerr, true);
     fileModule files;
     if (files.load(parsed.positionals()[0], archive, state, messages) != archiveLoadResult::Loaded)
         return EXIT_FILE;
@@ -52,7 +85,7 @@ int verifyCommand(std::span<const std::string> args) {
 
     comPortConnector connector;
     radioOperations operations(connector);
-    consoleProgress progress(std::cout, stdoutIsTerminal());
+    consoleProgress progress(notes, !json && stdoutIsTerminal());
     radioStorage radio;
     readRadioResult result;
     try {
@@ -73,6 +106,12 @@ int verifyCommand(std::span<const std::string> args) {
         return EXIT_SERIAL_MISMATCH;
     }
     const std::vector<softpotDifference> differences = compareSoftpots(archive, radio);
+    if (json) {
+        printJson(parsed.positionals()[0], radio, differences);
+        if (!std::cout.good())
+            return EXIT_FILE;
+        return differences.empty() ? EXIT_OK : EXIT_NOT_TAKEN;
+    }
     for (const softpotDifference& d : differences)
         std::cout << describeDifference(d) << "\n";
     if (!differences.empty()) {

@@ -3,15 +3,19 @@
 #   bin/                          veltra, veltra-cli, veltra-radiosim
 #   share/veltra/                 model catalogue, sample bbo.cfg, pictures
 #   share/veltra/instruments/     the shipped instrument profiles
-#   share/doc/veltra/             the HTML manual, copyright, changelog
+#   share/veltra/manual/          the HTML manual (the help window reads it)
+#   share/doc/veltra/             copyright, changelog, and manual -> ../../veltra/manual
 #   share/man/man1/               the manual pages
 #   share/applications, share/metainfo, share/icons/hicolor
 #   lib/udev/rules.d/             the rule for USB programming cables
+#   share/lintian/overrides/      why the manual is outside share/doc
 #
 # The programs find share/ relative to their own directory, so an unpacked
 # package works wherever it lies. The manual and the manual pages are built
 # from Markdown by pandoc; the build tree gets the manual in
-# build/share/doc/veltra, where the programs in build/bin look for it.
+# build/share/veltra/manual, where the programs in build/bin look for it.
+# The manual does not live in share/doc: Debian systems may leave that out,
+# and the program must not need it.
 
 find_program(VELTRA_PANDOC pandoc)
 if(NOT VELTRA_PANDOC)
@@ -19,6 +23,7 @@ if(NOT VELTRA_PANDOC)
 endif()
 
 set(VELTRA_APP_ID org.veltra.Veltra)
+set(VELTRA_MANUAL_DIR ${CMAKE_BINARY_DIR}/share/veltra/manual)
 set(VELTRA_DOC_DIR ${CMAKE_BINARY_DIR}/share/doc/veltra)
 set(VELTRA_MAN_DIR ${CMAKE_BINARY_DIR}/man)
 set(VELTRA_PACKAGING ${CMAKE_CURRENT_SOURCE_DIR}/packaging)
@@ -30,9 +35,9 @@ file(GLOB manual_pictures CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/reso
 set(manual_outputs)
 foreach(page ${manual_pages})
   get_filename_component(name ${page} NAME_WE)
-  set(html ${VELTRA_DOC_DIR}/${name}.html)
+  set(html ${VELTRA_MANUAL_DIR}/${name}.html)
   add_custom_command(OUTPUT ${html}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${VELTRA_DOC_DIR}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${VELTRA_MANUAL_DIR}
     COMMAND ${VELTRA_PANDOC} --standalone --from markdown-smart-implicit_figures --to html5
             --css manual.css --metadata lang=en
             --lua-filter ${CMAKE_CURRENT_SOURCE_DIR}/docs/manual/anchors.lua
@@ -45,9 +50,9 @@ endforeach()
 foreach(picture ${manual_pictures} ${CMAKE_CURRENT_SOURCE_DIR}/docs/manual/manual.css)
   get_filename_component(name ${picture} NAME)
   if(name MATCHES "\\.(bmp|png)$")
-    set(target ${VELTRA_DOC_DIR}/images/${name})
+    set(target ${VELTRA_MANUAL_DIR}/images/${name})
   else()
-    set(target ${VELTRA_DOC_DIR}/${name})
+    set(target ${VELTRA_MANUAL_DIR}/${name})
   endif()
   add_custom_command(OUTPUT ${target}
     COMMAND ${CMAKE_COMMAND} -E copy ${picture} ${target}
@@ -76,6 +81,11 @@ add_custom_command(OUTPUT ${VELTRA_DOC_DIR}/changelog.gz
   COMMAND sh -c "gzip -9nc '${VELTRA_PACKAGING}/changelog' > '${VELTRA_DOC_DIR}/changelog.gz'"
   DEPENDS ${VELTRA_PACKAGING}/changelog VERBATIM)
 
+# share/doc/veltra/manual points at the manual, relative so that it holds in
+# an unpacked package too.
+file(MAKE_DIRECTORY ${VELTRA_DOC_DIR})
+file(CREATE_LINK ../../veltra/manual ${VELTRA_DOC_DIR}/manual SYMBOLIC)
+
 add_custom_target(veltra_docs ALL DEPENDS ${manual_outputs} ${man_outputs} ${VELTRA_DOC_DIR}/changelog.gz)
 # The help tests open the built manual and check every link the program makes.
 if(TARGET test_shell)
@@ -90,9 +100,11 @@ foreach(program veltra veltra-cli veltra-radiosim)
 endforeach()
 install(FILES ${resource_data} DESTINATION share/veltra)
 install(FILES ${instrument_profiles} DESTINATION share/veltra/instruments)
-install(DIRECTORY ${VELTRA_DOC_DIR}/ DESTINATION share/doc/veltra)
-install(FILES ${VELTRA_PACKAGING}/copyright DESTINATION share/doc/veltra)
+install(DIRECTORY ${VELTRA_MANUAL_DIR}/ DESTINATION share/veltra/manual)
+install(FILES ${VELTRA_DOC_DIR}/changelog.gz ${VELTRA_DOC_DIR}/manual ${VELTRA_PACKAGING}/copyright
+        DESTINATION share/doc/veltra)
 install(FILES ${VELTRA_PACKAGING}/veltra.doc-base DESTINATION share/doc-base RENAME veltra)
+install(FILES ${VELTRA_PACKAGING}/lintian-overrides DESTINATION share/lintian/overrides RENAME veltra)
 install(FILES ${man_outputs} DESTINATION share/man/man1)
 install(FILES ${VELTRA_PACKAGING}/${VELTRA_APP_ID}.desktop DESTINATION share/applications)
 install(FILES ${VELTRA_PACKAGING}/${VELTRA_APP_ID}.metainfo.xml DESTINATION share/metainfo)
@@ -105,7 +117,7 @@ install(FILES ${VELTRA_PACKAGING}/70-veltra-serial.rules DESTINATION lib/udev/ru
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME veltra)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "Veltra maintainers <maintainers@veltra.example.org>")
+set(CPACK_PACKAGE_CONTACT "Veltra developers <veltra-project@users.noreply.github.com>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "align two-way radios over a serial programming cable")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Veltra is the bench tool with which a radio service technician aligns
 (tunes) a two-way radio on a serial programming cable. It reads the
@@ -119,13 +131,16 @@ rule that gives the logged-in user common USB serial cables and keeps
 ModemManager away from them.")
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://veltra.example.org/)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://github.com/veltra-project/veltra)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The screens are laid out for Liberation's metrics (a font is no library
-# dependency). The X11 platform plugin comes with libqt6gui6; on a Wayland
-# desktop the native plugin is loaded at run time when it is installed.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
+# The screens are laid out for Liberation's metrics; the window's own texts
+# and the help take the system's proportional sans-serif, which a minimal
+# system lacks without DejaVu (Qt then falls back to a monospaced face). A
+# font is no library dependency. The X11 platform plugin comes with
+# libqt6gui6; on a Wayland desktop the native plugin is loaded at run time
+# when it is installed.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

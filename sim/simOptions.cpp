@@ -1,5 +1,7 @@
 #include "sim/simOptions.h"
 
+#include "link/veltraVersion.h"
+
 #include <csignal>
 #include <fstream>
 #include <ostream>
@@ -38,6 +40,9 @@ simConfig parseSimOptions(std::span<const std::string> args) {
         if (option == "--help" || option == "-h") {
             noValue();
             config.help = true;
+        } else if (option == "--version") {
+            noValue();
+            config.version = true;
         } else if (option == "--list-profiles") {
             noValue();
             config.listProfiles = true;
@@ -70,7 +75,7 @@ simConfig parseSimOptions(std::span<const std::string> args) {
     if (!config.testSet.enabled && !config.testSet.settingOption.empty()) {
         throw optionError(config.testSet.settingOption + " needs --test-set");
     }
-    if (config.profile.empty() && !config.help && !config.listProfiles) {
+    if (config.profile.empty() && !config.help && !config.version && !config.listProfiles) {
         throw optionError("--profile NAME|FILE is required");
     }
     return config;
@@ -105,7 +110,8 @@ std::string simUsage(const std::string& program) {
            "                       KIND: nak, silence, bad-checksum, wrong-length, unsupported,\n"
            "                       lost-echo, delay, pull, unplug\n"
            "  --dump-on-exit FILE  write the radio's state at exit (FILE.json: JSON, else profile text)\n"
-           "  --list-profiles      print the built-in profile names\n" +
+           "  --list-profiles      print the built-in profile names\n"
+           "  --version            print the release and exit\n" +
            testSetUsage() + "  --help               this text\n";
 }
 
@@ -121,6 +127,10 @@ std::unique_ptr<simulatedRadio> makeRadio(const simConfig& config) {
 int runSimulator(const simConfig& config, const std::string& program, std::ostream& out, std::ostream& err) {
     if (config.help) {
         out << simUsage(program);
+        return 0;
+    }
+    if (config.version) {
+        out << program << ' ' << VELTRA_RELEASE << '\n';
         return 0;
     }
     if (config.listProfiles) {

@@ -27,6 +27,7 @@ struct simConfig {
     std::vector<faultRule> faults;
     std::string dumpOnExit; // .json for JSON, else the profile-format text
     bool help = false;
+    bool version = false;
     bool listProfiles = false;
     testSetConfig testSet; // --test-set and its options
 };

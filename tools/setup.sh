@@ -9,7 +9,7 @@ set -euo pipefail
 # calls need libtirpc-dev, which it does not pull in.
 VELTRA_PACKAGES=(cmake g++ make pkg-config libgtest-dev libgmock-dev qt6-base-dev libgl-dev
                  liblxi-dev libtirpc-dev
-                 fonts-liberation clang libclang-rt-14-dev pandoc dpkg-dev file lintian
+                 fonts-liberation fonts-dejavu-core clang libclang-rt-14-dev pandoc dpkg-dev file lintian
                  desktop-file-utils appstream)
 
 veltra_install_packages() {

@@ -5,16 +5,19 @@
 
 #include "operations/UserMessage.h"
 
+class PortInUseError;
+
 #include <string>
 #include <string_view>
 
 namespace screenTexts {
 
+// A port that did not open for a reason nobody gave.
 inline const UserMessage PORT_IN_USE{"COM Port is currently in use by another application", " WARNING",
                                      MessageIcon::Information};
-// PORT_IN_USE with the operating system's reason under it and what to do:
-// an unplugged cable, a missing permission and a busy port need different remedies.
-UserMessage portFailure(const std::string& device, int systemError, const std::string& reason);
+// A port that did not open, headed with what happened (PORT_IN_USE's text
+// only for a port another program holds), the system's reason and the remedy.
+UserMessage portFailure(const PortInUseError& error);
 inline const UserMessage COMMUNICATION_ERROR{"Radio Communication Error!!", "ERROR",
                                              MessageIcon::Exclamation};
 

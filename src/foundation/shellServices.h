@@ -17,7 +17,7 @@ struct fileDialogRequest {
     std::string filterName = "Veltra files (*.sfp)";
     std::string pattern = "*.sfp";
     std::string defaultExtension = "sfp";
-    std::string directory;     // empty: the current directory
+    std::string directory;     // empty: the folder of the archive used last, else documents, else home
     std::string suggestedName; // a save dialog's proposed file name; empty: none
 };
 

@@ -138,7 +138,7 @@ std::string manualDirectory() {
             return *chosenManual;
         }
     }
-    return (fs::path(programDirectory()) / ".." / "share" / "doc" / APP_NAME).lexically_normal().string();
+    return (fs::path(programDirectory()) / ".." / "share" / APP_NAME / "manual").lexically_normal().string();
 }
 
 void setManualDirectory(const std::string& directory) {

@@ -6,7 +6,7 @@
 // - the configuration directory (com.ini, serialports.ini, Veltra.ini): the
 //   program directory while the user can write there, else
 //   $XDG_CONFIG_HOME/veltra (~/.config/veltra);
-// - the manual: <prefix>/share/doc/veltra;
+// - the manual: <prefix>/share/veltra/manual (a system may drop /usr/share/doc);
 // - the automatic backups: $XDG_DATA_HOME/veltra/backups.
 #pragma once
 
@@ -40,7 +40,8 @@ std::filesystem::path writableWorkingFile(const std::filesystem::path& name);
 // directory is writable, else in the configuration directory.
 std::filesystem::path recentFilesPath(const std::string& fileName);
 
-// The HTML manual: <prefix>/share/doc/veltra (build/share/doc/veltra in the
-// build tree), unless set (tests).
+// The HTML manual: <prefix>/share/veltra/manual (build/share/veltra/manual
+// in the build tree), unless set (tests). /usr/share/doc/veltra only points
+// there: minimal systems leave the documentation directory out.
 std::string manualDirectory();
 void setManualDirectory(const std::string& directory);

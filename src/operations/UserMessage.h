@@ -3,6 +3,7 @@
 // tool and the tests show (or script) the same words.
 #pragma once
 
+#include <optional>
 #include <string>
 
 enum class MessageIcon { Information, Exclamation, Question, None };
@@ -15,6 +16,9 @@ struct UserMessage {
     std::string text;
     std::string caption;
     MessageIcon icon = MessageIcon::Information;
+    // The button Enter presses; none: the presenter's usual first button.
+    // A question whose Yes does harm defaults to No.
+    std::optional<MessageAnswer> defaultAnswer = std::nullopt;
 };
 
 class MessagePresenter {

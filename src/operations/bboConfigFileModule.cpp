@@ -2,6 +2,7 @@
 
 #include "link/LinkErrors.h"
 #include "model/radioStorage.h"
+#include "operations/portFailureMessage.h"
 
 #include <array>
 #include <filesystem>
@@ -93,8 +94,8 @@ bboPrepareResult bboConfigFileModule::prepareFromContent(radioStorage& image, ra
             std::array<std::uint8_t, 1> check{};
             try {
                 memory.read(static_cast<std::uint32_t>(e.fields.checkAddress), check);
-            } catch (const PortInUseError&) {
-                return {bboPrepareStatus::PORT_IN_USE, {}};
+            } catch (const PortInUseError& e) {
+                return {bboPrepareStatus::PORT_IN_USE, portFailureMessage(e, portAdvice::WINDOW).text};
             } catch (const std::exception&) {
                 return {bboPrepareStatus::CHECK_FAILED, {}};
             }

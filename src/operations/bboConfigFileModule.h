@@ -32,7 +32,9 @@ enum class bboPrepareStatus {
 
 struct bboPrepareResult {
     bboPrepareStatus status = bboPrepareStatus::READY;
-    std::string detail; // for FILE_DAMAGED: "line 7: number expected"
+    // for FILE_DAMAGED: "line 7: number expected"; for PORT_IN_USE: the text
+    // of the port failure message
+    std::string detail;
     bool ok() const { return status == bboPrepareStatus::READY; }
 };
 

@@ -3,6 +3,7 @@
 #include "link/LinkErrors.h"
 #include "link/ProgramDirectory.h"
 #include "operations/currentDirectory.h"
+#include "operations/portFailureMessage.h"
 #include "operations/radioOperationsMessages.h"
 #include "operations/radioProgramAll.h"
 #include "operations/radioStatusText.h"
@@ -10,6 +11,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -142,6 +144,12 @@ readCommandResult readRadioCommand(radioCommandContext& context) {
     readRadioResult result;
     try {
         result = readIntoImage(context);
+    } catch (const PortInUseError& e) {
+        // veltra-cli checks the port before it reads: this is the window's.
+        return invalidRead(context, run, readCommandOutcome::FAILED,
+                           portFailureMessage(e, portAdvice::WINDOW), 0);
+    } catch (const RadioNotAnswering&) {
+        return invalidRead(context, run, readCommandOutcome::FAILED, radioMessages::READ_FAILED_NO_ANSWER, 0);
     } catch (const CommunicationError&) {
         return invalidRead(context, run, readCommandOutcome::FAILED, radioMessages::READ_FAILED, 0);
     } catch (const CommError&) {
@@ -192,8 +200,12 @@ programCommandOutcome programRadioCommand(radioCommandContext& context) {
 
     programRun program;
     bool linkFailed = false;
+    std::optional<UserMessage> portFailure;
     try {
         program = programFromCopy(context);
+    } catch (const PortInUseError& e) {
+        linkFailed = true;
+        portFailure = portFailureMessage(e, portAdvice::WINDOW);
     } catch (const CommunicationError&) {
         linkFailed = true;
     } catch (const CommError&) {
@@ -203,7 +215,7 @@ programCommandOutcome programRadioCommand(radioCommandContext& context) {
     }
     if (linkFailed) {
         context.progress.setGauge(100);
-        run.show(radioMessages::PROGRAM_ERROR);
+        run.show(portFailure.value_or(radioMessages::PROGRAM_ERROR));
         return programCommandOutcome::FAILED;
     }
     if (!program.sameRadio) {

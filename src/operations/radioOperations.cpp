@@ -289,7 +289,12 @@ readRadioResult radioOperations::readRadio(radioStorage& storage, ProgressSink& 
     EnhancedSBEP& protocol = connection->protocol();
 
     ReplyBuffer reply{};
-    protocol.readPowerUpStatus(reply);
+    try {
+        protocol.readPowerUpStatus(reply);
+    } catch (const TimeoutOnReceive&) {
+        // The first request: a time-out here means not a byte came back.
+        throw RadioNotAnswering();
+    }
     const std::uint8_t status = reply[STATUS_BYTE];
     if (status != POWER_UP_OK && status != POWER_UP_NORMAL) {
         progress.setGauge(100);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "link/EnhancedSBEP.h"
+#include "link/LinkErrors.h"
 #include "model/radioStorage.h"
 #include "operations/UserMessage.h"
 #include "operations/radioConnection.h"
@@ -25,6 +26,14 @@ struct readRadioResult {
     int code = 0;
 };
 
+// Nothing came back for the read's first request, not even its echo, after
+// every retry: no radio answers on this line (cable, power, port). A
+// TimeoutOnReceive, so that every handler of link errors still takes it.
+class RadioNotAnswering : public TimeoutOnReceive {
+public:
+    RadioNotAnswering() : TimeoutOnReceive("nothing came back from the radio") {}
+};
+
 class radioOperations {
 public:
     static constexpr int READ_COMPLETE = 0;
@@ -36,7 +45,8 @@ public:
 
     // Fills the image from the radio over one connection, counting "5%
     // Complete" ... on `progress`. Raises the link's errors unchanged (the
-    // values read so far stay in the image).
+    // values read so far stay in the image), RadioNotAnswering for a line
+    // that gave nothing back at all.
     readRadioResult readRadio(radioStorage& storage, ProgressSink& progress,
                               readPurpose purpose = readPurpose::READ);
 

@@ -26,6 +26,14 @@ inline std::string percentComplete(int percent) {
 inline const UserMessage READ_FAILED{
     "Read Radio Failed !! All softpot operational data is invalid !! Please re-read radio", "Error !!",
     MessageIcon::Exclamation};
+// Our own: READ_FAILED when not a byte came back, not even the echo.
+inline const UserMessage READ_FAILED_NO_ANSWER{
+    std::string(READ_FAILED.text) +
+        "\n\nNothing came back from the radio, not even the echo of the request. Check that the "
+        "programming cable is plugged into the computer and the radio, that the radio is switched on, "
+        "and that the chosen COM port is the cable's (Options / Communication Settings; veltra-cli: "
+        "--port or --device).",
+    READ_FAILED.caption, READ_FAILED.icon};
 inline const UserMessage NARROWBANDING_WARNING{
     "25 kHz bandwidth mode is provided for radio troubleshooting and testing purposes. 25 kHz radio "
     "operation must be consistent with the FCC Narrowbanding Regulations in the United States.",

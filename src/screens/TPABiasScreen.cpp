@@ -217,6 +217,9 @@ void TPABiasScreen::buildRow(paBiasRow row, int y, int placeIndex) {
             [this, row] { runAction([&] { onSpinnerEnd(row); }); });
     connect(c.working, &TVeltraEditBox::valueEntered, this,
             [this, row] { runAction([&] { onValueEntered(row); }); });
+    // The spinner keeps the value last sent to the radio.
+    connect(c.working, &TVeltraEditBox::valueRejected, this,
+            [&c] { c.working->setText(QString::number(c.spinner->position())); });
 }
 
 int TPABiasScreen::storedColumn(paBiasRow row) const {

@@ -34,11 +34,11 @@ bool TRadioScreen::openConnection() {
     try {
         connection_ = context_.operations.connector().connect();
     } catch (const PortInUseError& e) {
-        // Under the usual text, why the port did not open: an unplugged cable
-        // is not a port in use, and each cause has its own remedy.
+        // Why the port did not open: an unplugged cable is not a port in
+        // use, and each cause has its own remedy.
         connection_.reset();
         closePending_ = false;
-        report(screenTexts::portFailure(e.device(), e.systemError(), e.reason()));
+        report(screenTexts::portFailure(e));
         return false;
     } catch (const Exception&) {
         connection_.reset();

@@ -1,6 +1,7 @@
 #include "screens/TTuningSlider.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyleOptionSlider>
 
@@ -51,6 +52,31 @@ void TTuningSlider::contextMenuEvent(QContextMenuEvent* event) {
     disconnect(watch);
     if (!acted && value() != before)
         emit jumped();
+}
+
+void TTuningSlider::keyPressEvent(QKeyEvent* event) {
+    // As in the working field: right and up raise the value by one, left and
+    // down lower it, Page Up and Page Down by ten. (The scroll bar's own keys
+    // run the other way round.) Home and End stay the scroll bar's.
+    struct keyStep {
+        int key;
+        SliderAction action;
+    };
+    static constexpr keyStep STEPS[] = {
+        {Qt::Key_Right, SliderSingleStepAdd}, {Qt::Key_Up, SliderSingleStepAdd},
+        {Qt::Key_Left, SliderSingleStepSub},  {Qt::Key_Down, SliderSingleStepSub},
+        {Qt::Key_PageUp, SliderPageStepAdd},  {Qt::Key_PageDown, SliderPageStepSub},
+    };
+    if (event->modifiers() == Qt::NoModifier) {
+        for (const keyStep& step : STEPS) {
+            if (event->key() == step.key) {
+                triggerAction(step.action);
+                event->accept();
+                return;
+            }
+        }
+    }
+    QScrollBar::keyPressEvent(event);
 }
 
 void TTuningSlider::initStyleOption(QStyleOptionSlider* option) const {

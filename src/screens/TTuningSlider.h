@@ -11,7 +11,11 @@
 class TTuningSlider : public QScrollBar {
     Q_OBJECT
 public:
-    explicit TTuningSlider(QWidget* parent = nullptr) : QScrollBar(Qt::Horizontal, parent) {}
+    // Tab reaches the slider (its keys then step it as its arrows do);
+    // a click does not take the focus from the working field being typed in.
+    explicit TTuningSlider(QWidget* parent = nullptr) : QScrollBar(Qt::Horizontal, parent) {
+        setFocusPolicy(Qt::TabFocus);
+    }
 
     // Whether a held arrow or trough repeats its step, or the thumb is dragged.
     bool isHeld() const { return repeatAction() != SliderNoAction || isSliderDown(); }
@@ -29,6 +33,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     // A thumb of fixed size, as the classic scroll bar has, instead of one
     // that grows with the page step.
     void initStyleOption(QStyleOptionSlider* option) const override;

@@ -70,6 +70,11 @@ void TVeltraEditBox::enter() {
         text += buffer;
         text += std::to_string(maximum_);
         presenter_.show({text, std::string(screenTexts::OUT_OF_RANGE_CAPTION), MessageIcon::Exclamation});
+        // Nothing was sent: the field goes back to what the radio holds, so
+        // that Program does not judge the rejected text.
+        if (slider_)
+            setText(QString::number(slider_->value()));
+        emit valueRejected();
         return;
     }
     if (slider_)

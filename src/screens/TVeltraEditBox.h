@@ -1,6 +1,8 @@
 // The working field of a tuning row: takes at most three of the characters
 // "0-9.", is bound to the row's slider and keeps the row's range. Enter
-// checks the range and tells the screen; leaving the field clamps the text
+// checks the range and tells the screen; a value out of range is refused
+// with a message, after which the field shows the slider's value again
+// (what the radio holds); leaving the field clamps the text
 // and moves the slider without telling anybody (nothing reaches the radio).
 // Up, Down, Page Up and Page Down step the slider as its arrows and trough
 // do. Screens whose working fields have no slider build it without one.
@@ -40,6 +42,9 @@ public:
 
 signals:
     void valueEntered();
+    // Enter refused the value (out of range) and the message was seen. A
+    // field without a slider is put back by its screen.
+    void valueRejected();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -14,8 +14,9 @@ constexpr int MOBILE_RADIO = 2;
 
 const UserMessage SIX_VOLT_QUESTION{"PCIC SCREENING\n\nSet Supply Voltage to 6V", "WARNING",
                                     MessageIcon::Information};
+// Yes declares the amplifier faulty: a stray Enter must not answer it.
 const UserMessage CURRENT_QUESTION{"Is Current Drawn of the Radio > 100mA?", "WARNING",
-                                   MessageIcon::Information};
+                                   MessageIcon::Information, MessageAnswer::No};
 const UserMessage CLEAR_TO_PROCEED{
     "You are clear to proceed for PA Bias Tuning.\nPlease Set Supply Voltage to 7.5V", "NOTE",
     MessageIcon::Information};

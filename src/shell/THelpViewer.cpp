@@ -136,9 +136,9 @@ void THelpViewer::showTarget(const helpTarget& target) {
 }
 
 void THelpViewer::showMissingManual(const QString& path) {
-    // A system may leave out /usr/share/doc; the program works on without it.
+    // A broken or partial installation; the program works on without the manual.
     view->setHtml(tr("<h1>The manual is not installed</h1><p>Veltra looked for <code>%1</code>.</p>"
-                     "<p>Reinstall the package (the manual lies in <code>share/doc/veltra</code>) or read "
+                     "<p>Reinstall the package (the manual lies in <code>share/veltra/manual</code>) or read "
                      "the Markdown pages in <code>docs/manual</code> of the source.</p>")
                       .arg(path.toHtmlEscaped()));
     setWindowTitle(tr("Veltra Help"));

@@ -9,6 +9,7 @@
 #include "shell/comPortAccess.h"
 #include "shell/shellTexts.h"
 #include "shell/workbenchWiring.h"
+#include "shell/startFolder.h"
 #include "sim/radioProfile.h"
 #include "sim/simulatedRadio.h"
 #include "sim/simulatedTestSet.h"
@@ -55,6 +56,9 @@ TVeltraApp::TVeltraApp(veltraOptions startOptions, const shellServices& ui)
         options.programDirectory = QCoreApplication::applicationDirPath().toStdString();
     setProgramDirectory(options.programDirectory);
     recent = std::make_unique<recentFilesList>(recentFilesPath(recentFilesList::FILE_NAME), RECENT_FILES);
+    // File dialogs open where the technician kept archives last time.
+    if (const auto entries = recent->entries(); !entries.empty())
+        startFolder::rememberArchive(entries.front());
     reportPrinter = std::make_unique<reportPrinting>(services);
     // The screens are laid out for this face; where it is missing a serif of the same metrics stands in.
     QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));

@@ -8,12 +8,14 @@
 #include "model/radiomodel.h"
 #include "operations/archiveCommands.h"
 #include "operations/archiveMessages.h"
+#include "operations/radioOperationsMessages.h"
 #include "shell/TCommSetupDialog.h"
 #include "shell/THelpViewer.h"
 #include "shell/TVeltraMDIChild.h"
 #include "shell/comPortAccess.h"
 #include "shell/helpTopics.h"
 #include "shell/shellTexts.h"
+#include "shell/startFolder.h"
 #include "shell/veltraSetupWindow.h"
 
 #include <QLabel>
@@ -59,22 +61,53 @@ bool TVeltraMDIClient::initialiseComPort() {
 void TVeltraMDIClient::loadStartupArchive(const std::string& path) {
     const auto outcome = loadArchiveOnStart(archiveFiles, path, storage, appState, ui.messages);
     if (outcome.statusText)
-        setStatusText(QString::fromStdString(*outcome.statusText));
+        showImageStatus(*outcome.statusText);
     if (outcome.result == archiveLoadResult::Loaded)
-        emit archiveUsed(QString::fromStdString(path));
+        usedArchive(path);
     emit commandsChanged();
 }
 
-void TVeltraMDIClient::setStatusField(QLabel* field) {
-    statusField = field;
+void TVeltraMDIClient::setStatusFields(QLabel* text, QLabel* serial, QLabel* model) {
+    statusField = text;
+    serialField = serial;
+    modelField = model;
     if (statusField)
         statusField->setText(status);
+    for (QLabel* field : {serialField, modelField})
+        if (field)
+            field->hide();
+}
+
+void TVeltraMDIClient::showImageStatus(const std::string& statusText) {
+    const bool noData = statusText == radioMessages::NO_RADIO_STATUS;
+    // The model number is padded with blanks (or zeros) to its field's length.
+    std::string model(storage.getModelNumber());
+    model.erase(model.find_last_not_of(std::string_view(" \0", 2)) + 1);
+    const std::pair<QLabel*, std::string> fields[] = {
+        {serialField,
+         std::string(radioMessages::STATUS_SERIAL_LABEL) + std::string(storage.getSerialNumber())},
+        {modelField, std::string(radioMessages::STATUS_MODEL_LABEL) + model},
+    };
+    for (const auto& [field, text] : fields) {
+        if (!field)
+            continue;
+        field->setText(QString::fromStdString(text));
+        field->setVisible(!noData);
+    }
+    setStatusText(noData ? QString::fromStdString(statusText) : QString());
+}
+
+void TVeltraMDIClient::usedArchive(const std::string& path) {
+    startFolder::rememberArchive(path);
+    emit archiveUsed(QString::fromStdString(path));
 }
 
 void TVeltraMDIClient::setStatusText(const QString& text) {
     status = text;
-    if (statusField)
+    if (statusField) {
         statusField->setText(status);
+        statusField->setToolTip(status); // a long path is cut in the field
+    }
 }
 
 bool TVeltraMDIClient::busy() const {
@@ -315,8 +348,7 @@ void TVeltraMDIClient::readRadioFrom(QWidget* screen) {
 void TVeltraMDIClient::loadArchive(const std::string& startDirectory) {
     fileDialogRequest request = dialogData;
     request.caption = "Load Archive File";
-    if (!startDirectory.empty())
-        request.directory = startDirectory;
+    request.directory = startDirectory.empty() ? startFolder::forDialogs() : startDirectory;
     if (const auto path = ui.files.openFileName(request))
         loadArchiveAt(*path);
 }
@@ -324,19 +356,20 @@ void TVeltraMDIClient::loadArchive(const std::string& startDirectory) {
 void TVeltraMDIClient::loadArchiveAt(const std::string& path) {
     const auto outcome = loadArchiveFile(archiveFiles, path, storage, appState, ui.messages);
     if (outcome.statusText)
-        setStatusText(QString::fromStdString(*outcome.statusText));
+        showImageStatus(*outcome.statusText);
     if (outcome.result == archiveLoadResult::Loaded)
-        emit archiveUsed(QString::fromStdString(path));
+        usedArchive(path);
 }
 
 void TVeltraMDIClient::saveArchive() {
     fileDialogRequest request = dialogData;
     request.caption = "Save Archive File";
+    request.directory = startFolder::forDialogs();
     const auto path = ui.files.saveFileName(request);
     if (!path)
         return;
     if (saveArchiveFile(archiveFiles, *path, storage, ui.messages))
-        emit archiveUsed(QString::fromStdString(*path));
+        usedArchive(*path);
 }
 
 // --- dialogs and help -----------------------------------------------------------

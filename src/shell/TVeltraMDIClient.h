@@ -44,8 +44,9 @@ public:
     // Start-up: the archive named on the command line, without the dialogs.
     void loadStartupArchive(const std::string& path);
 
-    // The status bar's one field.
-    void setStatusField(QLabel* field);
+    // The status bar: the text field, and the radio's serial and model
+    // number in fields of their own (empty while no radio data is loaded).
+    void setStatusFields(QLabel* text, QLabel* serial, QLabel* model);
     QString statusText() const { return status; }
     void setStatusText(const QString& text);
     void setSimulated(bool simulated) { simulatedRadio = simulated; }
@@ -118,10 +119,17 @@ signals:
 
 private:
     bool hasHandler(const commandRow& row) const;
+    // The status after a read or a load: the image's serial and model number,
+    // or (for the "no data" text) that text alone.
+    void showImageStatus(const std::string& statusText);
+    // An archive was loaded or saved: dialogs open beside it, the recent list takes it.
+    void usedArchive(const std::string& path);
 
     ApplicationState& appState;
     shellServices ui;
     QLabel* statusField = nullptr;
+    QLabel* serialField = nullptr;
+    QLabel* modelField = nullptr;
     QString status;
     bool simulatedRadio = false;
     RF_Frequency rfFrequency;

@@ -82,7 +82,7 @@ void TVeltraMDIClient::readRadio() {
     }
     holder.finish();
     if (result.statusText)
-        setStatusText(QString::fromStdString(*result.statusText));
+        showImageStatus(*result.statusText);
     if (result.outcome == readCommandOutcome::READ)
         emit radioReadComplete();
     emit commandsChanged();

@@ -62,10 +62,19 @@ TVeltraMainWindow::TVeltraMainWindow(ApplicationState& state, const shellService
     mdiClient->setSimulated(simulated);
     setCentralWidget(mdiClient);
 
+    // The text takes the room left; serial and model number keep fields of
+    // their own on the right, so that a long text never pushes them away.
     statusField = new QLabel(this);
-    statusField->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    statusField->setTextFormat(Qt::PlainText);
+    serialField = new QLabel(this);
+    modelField = new QLabel(this);
+    for (QLabel* field : {statusField, serialField, modelField}) {
+        field->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        field->setTextFormat(Qt::PlainText);
+    }
+    statusField->setMinimumWidth(1); // a long text is cut, not the window widened
     statusBar()->addWidget(statusField, 1);
+    statusBar()->addPermanentWidget(serialField);
+    statusBar()->addPermanentWidget(modelField);
     statusBar()->setSizeGripEnabled(false);
     if (simulated) {
         auto* sim = new QLabel(qs(shellTexts::SIMULATED_STATUS).arg(simulatedDevice), this);
@@ -73,7 +82,7 @@ TVeltraMainWindow::TVeltraMainWindow(ApplicationState& state, const shellService
         sim->setStyleSheet(QStringLiteral("QLabel { color: #b03a00; font-weight: bold; }"));
         statusBar()->addPermanentWidget(sim);
     }
-    mdiClient->setStatusField(statusField);
+    mdiClient->setStatusFields(statusField, serialField, modelField);
 
     buildMenus();
     buildToolBar();
@@ -206,6 +215,14 @@ QMenu* TVeltraMainWindow::menu(int id) const {
 
 QString TVeltraMainWindow::statusFieldText() const {
     return statusField->text();
+}
+
+QString TVeltraMainWindow::serialFieldText() const {
+    return serialField->isVisibleTo(this) ? serialField->text() : QString();
+}
+
+QString TVeltraMainWindow::modelFieldText() const {
+    return modelField->isVisibleTo(this) ? modelField->text() : QString();
 }
 
 QString TVeltraMainWindow::statusBarText() const {

@@ -33,6 +33,9 @@ public:
     QMenu* menu(int menuOrSubMenuId) const;
     QToolBar* toolBar() const { return tools; }
     QString statusFieldText() const;
+    // "Radio Serial No :..." and "Radio Model No: ..."; empty while hidden.
+    QString serialFieldText() const;
+    QString modelFieldText() const;
     // The text the status bar shows now (a menu hint while a menu is open).
     QString statusBarText() const;
 
@@ -53,6 +56,8 @@ private:
 
     TVeltraMDIClient* mdiClient = nullptr;
     QLabel* statusField = nullptr;
+    QLabel* serialField = nullptr;
+    QLabel* modelField = nullptr;
     QToolBar* tools = nullptr;
     QTimer* idle = nullptr;
     std::map<int, QAction*> actions;

@@ -292,6 +292,7 @@ const hintRow HINTS[] = {
     {11872, "Perform VCO Attenuation tuning for 20KHz Channel Spacing"},
     {11873, "Perform VCO Attenuation tuning for 25KHz Channel Spacing"},
     {11874, "Perform tuning for DTMF deviation"},
+    {11875, "Perform Transmit DAC tuning for low band mobile radios"},
     {11851, "Perform tuning for VYS1200 Signalling deviation"},
     {11867, "Perform High Speed Deviation tuning Orvix Kestrel radios"},
     {11845, "Perform Select 5 Deviation tuning for MPT Kestrel radios"},

@@ -130,6 +130,7 @@ const numberTarget COMMAND_TARGETS[] = {
 const manualPage PAGES[] = {
     {"index.html", "Contents", "Veltra"},
     {"getting-started.html", "Getting started", "Veltra"},
+    {"alignment-order.html", "The order of a full alignment", "Veltra"},
     {"connecting-linux.html", "Connecting a radio on Linux", "Veltra"},
     {"read-radio.html", "Read Radio", "Veltra"},
     {"program-all.html", "Program All", "Veltra"},

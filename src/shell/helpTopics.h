@@ -1,7 +1,7 @@
 // Context help: which help context belongs to the open screen, and which page
 // (and section) of the manual each help context, command and screen opens.
 // The manual is HTML built from docs/manual/*.md and installed in
-// share/doc/veltra; sections are named by their anchors.
+// share/veltra/manual; sections are named by their anchors.
 #pragma once
 
 #include <optional>

@@ -1,5 +1,7 @@
 #include "shell/qtPresenter.h"
 
+#include "shell/startFolder.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
@@ -51,11 +53,31 @@ private:
     bool active;
 };
 
+QMessageBox::StandardButton buttonOf(MessageAnswer answer) {
+    switch (answer) {
+    case MessageAnswer::Ok:
+        return QMessageBox::Ok;
+    case MessageAnswer::Cancel:
+        return QMessageBox::Cancel;
+    case MessageAnswer::Yes:
+        return QMessageBox::Yes;
+    case MessageAnswer::No:
+        return QMessageBox::No;
+    }
+    return QMessageBox::NoButton;
+}
+
 int runBox(QWidget* parent, const UserMessage& message, QMessageBox::StandardButtons buttons) {
     arrowCursor arrow;
     QMessageBox box(iconOf(message.icon), QString::fromStdString(message.caption),
                     QString::fromStdString(message.text), buttons, parent);
+    if (message.defaultAnswer && buttons.testFlag(buttonOf(*message.defaultAnswer)))
+        box.setDefaultButton(buttonOf(*message.defaultAnswer));
     return box.exec();
+}
+
+QString folderOf(const fileDialogRequest& r) {
+    return QString::fromStdString(r.directory.empty() ? startFolder::forDialogs() : r.directory);
 }
 
 QString filterOf(const fileDialogRequest& r) {
@@ -82,8 +104,7 @@ MessageAnswer qtMessagePresenter::ask(const UserMessage& message, MessageButtons
 }
 
 std::optional<std::string> qtFileDialogs::openFileName(const fileDialogRequest& r) {
-    QFileDialog dialog(parent, QString::fromStdString(r.caption), QString::fromStdString(r.directory),
-                       filterOf(r));
+    QFileDialog dialog(parent, QString::fromStdString(r.caption), folderOf(r), filterOf(r));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::ReadOnly, false);
@@ -94,8 +115,7 @@ std::optional<std::string> qtFileDialogs::openFileName(const fileDialogRequest& 
 }
 
 std::optional<std::string> qtFileDialogs::saveFileName(const fileDialogRequest& r) {
-    QFileDialog dialog(parent, QString::fromStdString(r.caption), QString::fromStdString(r.directory),
-                       filterOf(r));
+    QFileDialog dialog(parent, QString::fromStdString(r.caption), folderOf(r), filterOf(r));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(QString::fromStdString(r.defaultExtension));

@@ -69,6 +69,10 @@ bool TUtilityWindow::openConnection() {
         return true;
     try {
         connection = ctx.operations.connector().connect();
+    } catch (const PortInUseError& e) {
+        connection.reset();
+        report(screenTexts::portFailure(e));
+        return false;
     } catch (const Exception&) {
         connection.reset();
         report(screenTexts::PORT_IN_USE);

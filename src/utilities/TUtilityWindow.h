@@ -1,5 +1,5 @@
 // What the utility windows share with the tuning screens: a connection per
-// action ("COM Port is currently in use by another application" when the
+// action (the port failure message, headed with what happened, when the
 // port cannot be opened), the serial-number check with its mismatch prompt
 // and re-read, the messages, the screen number in openScreenId (cleared when
 // the window goes), and the screens' font and pixel places.

@@ -48,7 +48,10 @@ bool prepareBasebandUpdate(bboConfigFileModule& module, const std::string& progr
     const bboPrepareResult result =
         radioWorker::call([&] { return module.prepare(programDirectory, context.image, memory); });
     if (result.status == bboPrepareStatus::PORT_IN_USE)
-        context.presenter.show(screenTexts::PORT_IN_USE);
+        context.presenter.show(result.detail.empty()
+                                   ? screenTexts::PORT_IN_USE
+                                   : UserMessage{result.detail, screenTexts::PORT_IN_USE.caption,
+                                                 screenTexts::PORT_IN_USE.icon});
     else if (const auto message = bboConfigFileModule::messageFor(result))
         context.presenter.show(*message);
     return result.ok();

@@ -171,7 +171,12 @@ void TCompareWindow::runComparison() {
     for (const groupCurves& g : curves)
         groups->addItem(QString::fromStdString(g.title));
     groups->blockSignals(false);
-    showGroup(curves.empty() ? -1 : 0);
+    // Open on the first group that differs: that is what the technician is after.
+    const int opening = curves.empty() ? -1 : static_cast<int>(firstDifferingGroup(curves));
+    groups->blockSignals(true);
+    groups->setCurrentIndex(opening);
+    groups->blockSignals(false);
+    showGroup(opening);
     saveCsv->setEnabled(true);
     savePng->setEnabled(!curves.empty());
 }

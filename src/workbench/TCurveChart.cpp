@@ -67,6 +67,16 @@ QImage TCurveChart::render(QSize size) const {
     return image;
 }
 
+std::vector<int> TCurveChart::valueTicks() const {
+    range y;
+    bool first = true;
+    for (const auto* series : {&curves.a, &curves.b})
+        for (const auto& point : *series)
+            y.include(point.second, first);
+    y.widen();
+    return integerTicks(y.low, y.high, TICKS);
+}
+
 void TCurveChart::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     draw(painter, rect());
@@ -88,16 +98,15 @@ void TCurveChart::draw(QPainter& painter, QRect area) const {
     painter.restore();
 
     range x;
-    range y;
     bool firstX = true;
-    bool firstY = true;
     for (const auto* series : {&curves.a, &curves.b})
-        for (const auto& [mhz, value] : *series) {
+        for (const auto& [mhz, value] : *series)
             x.include(mhz, firstX);
-            y.include(value, firstY);
-        }
     x.widen();
-    y.widen();
+    const std::vector<int> ticks = valueTicks();
+    range y;
+    y.low = ticks.front();
+    y.high = ticks.back();
 
     const QRect plot(area.left() + MARGIN_LEFT, area.top() + MARGIN_TOP,
                      area.width() - MARGIN_LEFT - MARGIN_RIGHT, area.height() - MARGIN_TOP - MARGIN_BOTTOM);
@@ -109,21 +118,24 @@ void TCurveChart::draw(QPainter& painter, QRect area) const {
     painter.setPen(QColor(0xdd, 0xdd, 0xdd));
     for (int i = 0; i <= TICKS; ++i) {
         const int gx = plot.left() + plot.width() * i / TICKS;
-        const int gy = plot.top() + plot.height() * i / TICKS;
         painter.drawLine(gx, plot.top(), gx, plot.bottom());
-        painter.drawLine(plot.left(), gy, plot.right(), gy);
+    }
+    for (const int value : ticks) {
+        const qreal gy = toPoint(x.low, value).y();
+        painter.drawLine(QPointF(plot.left(), gy), QPointF(plot.right(), gy));
     }
     painter.setPen(Qt::black);
     painter.drawRect(plot);
     for (int i = 0; i <= TICKS; ++i) {
         const double mhz = x.low + (x.high - x.low) * i / TICKS;
-        const double value = y.high - (y.high - y.low) * i / TICKS;
         const int gx = plot.left() + plot.width() * i / TICKS;
-        const int gy = plot.top() + plot.height() * i / TICKS;
         painter.drawText(QRect(gx - 40, plot.bottom() + 4, 80, 16), Qt::AlignHCenter,
                          QString::number(mhz, 'f', 3));
+    }
+    for (const int value : ticks) {
+        const int gy = qRound(toPoint(x.low, value).y());
         painter.drawText(QRect(area.left(), gy - 8, MARGIN_LEFT - 6, 16), Qt::AlignRight | Qt::AlignVCenter,
-                         QString::number(value, 'f', 0));
+                         QString::number(value));
     }
     painter.drawText(QRect(plot.left(), plot.bottom() + 22, plot.width(), 16), Qt::AlignHCenter,
                      QStringLiteral("Frequency (MHz)"));

@@ -1,6 +1,6 @@
 // The chart of one seven-point group: both images' values against frequency,
 // drawn with QPainter (axes with their ranges, a line and marks per image,
-// a legend).
+// a legend). The value axis is labelled at whole numbers only.
 #pragma once
 
 #include "workbench/compareModel.h"
@@ -18,6 +18,8 @@ public:
     QImage render(QSize size) const;
 
     QSize sizeHint() const override { return {520, 300}; }
+    // The values the value axis labels (whole numbers), first and last its ends.
+    std::vector<int> valueTicks() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -129,6 +129,8 @@ void TWorkbench::backUpRead() {
     const backupResult result = writeBackup(files, host->image(), backupDirectory());
     if (!result.written)
         ui.messages.show(backupFailedMessage(result));
+    else
+        client.setStatusText(QStringLiteral("Automatic backup saved as ") + qs(result.path.string()));
 }
 
 void TWorkbench::setAutomaticBackups(bool on) {

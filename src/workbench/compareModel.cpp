@@ -2,6 +2,9 @@
 
 #include "operations/softpotComparison.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 constexpr int POINTS = 7;
@@ -50,6 +53,35 @@ std::vector<groupCurves> sevenPointCurves(const radioStorage& a, const radioStor
             groups.push_back(std::move(g));
     }
     return groups;
+}
+
+std::size_t firstDifferingGroup(const std::vector<groupCurves>& groups) {
+    for (std::size_t i = 0; i < groups.size(); ++i)
+        if (groups[i].a != groups[i].b)
+            return i;
+    return 0;
+}
+
+std::vector<int> integerTicks(double low, double high, int count) {
+    if (high < low)
+        std::swap(low, high);
+    const double raw = std::max(high - low, 1.0) / std::max(count, 1);
+    const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
+    double step = 10 * magnitude;
+    for (const double factor : {1.0, 2.0, 5.0})
+        if (factor * magnitude >= raw) {
+            step = factor * magnitude;
+            break;
+        }
+    const long whole = std::max(1L, std::lround(step));
+    long first = static_cast<long>(std::floor(low / static_cast<double>(whole))) * whole;
+    long last = static_cast<long>(std::ceil(high / static_cast<double>(whole))) * whole;
+    if (last == first)
+        last += whole;
+    std::vector<int> ticks;
+    for (long v = first; v <= last; v += whole)
+        ticks.push_back(static_cast<int>(v));
+    return ticks;
 }
 
 std::string compareCsv(const std::vector<compareRow>& rows, const std::string& labelA,

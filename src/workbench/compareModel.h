@@ -30,6 +30,15 @@ struct groupCurves {
 // Every seven-point group (transmit, receive, K and M) either image carries.
 std::vector<groupCurves> sevenPointCurves(const radioStorage& a, const radioStorage& b);
 
+// The group a chart opens on: the first whose two curves differ, else the first.
+std::size_t firstDifferingGroup(const std::vector<groupCurves>& groups);
+
+// The labelled values of a value axis that spans at least low..high: whole
+// numbers (softpots are integers) a step of 1, 2 or 5 times a power of ten
+// apart, about `count` steps, the first at or below low and the last at or
+// above high. A point then sits exactly on the line its label names.
+std::vector<int> integerTicks(double low, double high, int count);
+
 // "Group,Point,<labelA>,<labelB>" and one line per row; fields quoted where needed.
 std::string compareCsv(const std::vector<compareRow>& rows, const std::string& labelA,
                        const std::string& labelB);

@@ -175,13 +175,13 @@ TEST_F(FileLocation, InstalledProgramWritesComIniAndPortMapIntoANewPrivateConfig
     EXPECT_FALSE(fs::exists(root / "usr/bin/com.ini"));
 }
 
-TEST_F(FileLocation, AbsoluteReportPathIsKeptAndTheManualLiesInShareDoc) {
+TEST_F(FileLocation, AbsoluteReportPathIsKeptAndTheManualLiesInShareVeltra) {
     const std::string program = path("usr/bin");
     const std::string got = inChild(path("readonly-work"), "", "", [&] {
         setProgramDirectory(program);
         return writableWorkingFile("/some/where/display.txt").string() + "|" + manualDirectory();
     });
-    EXPECT_EQ(got, "/some/where/display.txt|" + path("usr/share/doc/veltra"));
+    EXPECT_EQ(got, "/some/where/display.txt|" + path("usr/share/veltra/manual"));
 }
 
 // Backups are the technician's data: under the XDG data directory even for

@@ -80,7 +80,8 @@ ScriptedRadio::ScriptedRadio(int comPort) : comPort_(comPort) {
 ScriptedRadio::~ScriptedRadio() {
     stop_ = true;
     const char wake = 1;
-    (void)::write(wakeWrite_, &wake, 1);
+    // A pipe too full to take the byte wakes the thread as well.
+    [[maybe_unused]] const ssize_t woken = ::write(wakeWrite_, &wake, 1);
     thread_.join();
     clearComDeviceOverride(comPort_);
     ::close(wakeRead_);
@@ -109,7 +110,8 @@ void ScriptedRadio::hangUp() {
     std::unique_lock lock(mutex_);
     hangUpRequested_ = true;
     const char wake = 1;
-    (void)::write(wakeWrite_, &wake, 1);
+    // A pipe too full to take the byte wakes the thread as well.
+    [[maybe_unused]] const ssize_t woken = ::write(wakeWrite_, &wake, 1);
     hungUpChanged_.wait(lock, [this] { return hungUp_; });
 }
 

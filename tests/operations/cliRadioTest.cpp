@@ -15,7 +15,10 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -122,16 +125,90 @@ TEST_F(CliRadio, VerifyComparesAndProgramNamesWhatDidNotTake) {
             << (payload.empty() ? -1 : payload[0]) << " " << (payload.size() > 1 ? payload[1] : -1);
     }
 
+    r = run("verify --json " + device() + " " + file("radio.sfp"));
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(r.out.rfind("{\"archive\": ", 0), 0u) << "nothing but the JSON on standard output: " << r.out;
+    EXPECT_NE(r.out.find("\"equal\": true,\n \"softpots\": []}\n"), std::string::npos) << r.out;
+
     radio->withState([](sim::radioState& s) { s.radio.softpots[14][0][0] += 3; });
     r = run("verify " + device() + " " + file("radio.sfp"));
     EXPECT_EQ(r.status, 6) << r.out << r.err;
     EXPECT_NE(r.out.find("DTMF SIGNALLING: archive "), std::string::npos) << r.out;
+    r = run("verify --json " + device() + " " + file("radio.sfp"));
+    EXPECT_EQ(r.status, 6) << r.out << r.err;
+    for (const char* expected :
+         {"\"equal\": false", "{\"group\": \"DTMF SIGNALLING\", \"point\": \"\", \"archive\": "})
+        EXPECT_NE(r.out.find(expected), std::string::npos) << expected << "\n---\n" << r.out;
+    EXPECT_EQ(r.out.find("% Complete"), std::string::npos) << r.out;
 
     radio->injectFault(sim::faultRule::parse("unsupported:types=14,times=always"));
     r = run("program --yes " + device() + " " + file("radio.sfp"));
     EXPECT_EQ(r.status, 6) << r.out << r.err;
     EXPECT_NE((r.out + r.err).find("DTMF SIGNALLING"), std::string::npos) << r.out << r.err;
     EXPECT_EQ((r.out + r.err).find("successfully programmed"), std::string::npos) << r.out << r.err;
+}
+
+// A port that does not open is headed with what happened and what to do;
+// only a port another program holds keeps "COM Port is currently in use".
+TEST_F(CliRadio, PortFailuresSayWhatHappenedAndWhatToDo) {
+    // A copy of the program whose directory has no com.ini: a first run.
+    const fs::path lone = dir / "lone";
+    fs::create_directories(lone);
+    fs::copy_file(CLI, lone / "veltra-cli");
+    const int holder = ::open(radio->devicePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    struct Case {
+        const char* name;
+        std::string command;
+        std::vector<std::string> lines;
+        bool held = false; // the test holds the radio's port meanwhile
+    };
+    const Case cases[] = {
+        {"no port chosen yet",
+         "'" + (lone / "veltra-cli").string() + "' read",
+         {"COM PORT ERROR: No COM port is chosen yet\n",
+          "  Choose one with --port N or --device PATH, or under Options / Communication Settings"}},
+        {"device missing",
+         "'" + CLI.string() + "' read --device " + file("no-such-tty"),
+         {"COM PORT ERROR: The serial device is not there\n",
+          "  " + (dir / "no-such-tty").string() + ": No such file or directory\n",
+          "  Check that the programming cable is plugged in, or name its device with --device PATH"}},
+        {"port held by another program",
+         "'" + CLI.string() + "' read " + device(),
+         {"COM PORT ERROR: COM Port is currently in use by another application\n",
+          "  " + radio->devicePath() + ": Device or resource busy\n", "ModemManager"},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.held) {
+            ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+        }
+        const auto err = dir / "stderr";
+        const int raw = std::system((c.command + " </dev/null >/dev/null 2>'" + err.string() + "'").c_str());
+        if (c.held)
+            ::flock(holder, LOCK_UN);
+        const std::string text = archivetest::readWhole(err);
+        EXPECT_EQ(WEXITSTATUS(raw), 4) << text;
+        for (const std::string& line : c.lines)
+            EXPECT_NE(text.find(line), std::string::npos) << line << "\n---\n" << text;
+        EXPECT_EQ(text.find("COM0"), std::string::npos) << text;
+    }
+    ::close(holder);
+}
+
+// A line that gives nothing back at all says so, with what to check.
+TEST_F(CliRadio, NothingOnTheLineIsNamedAsSuch) {
+    auto r = run("read " + device() + " --save " + file("radio.sfp"));
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    radio->injectFault(sim::faultRule::parse("unplug:times=always"));
+    r = run("read --no-backup " + device());
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE((r.out + r.err).find("Read Radio Failed !!"), std::string::npos) << r.out << r.err;
+    EXPECT_NE((r.out + r.err).find("Nothing came back from the radio"), std::string::npos) << r.out << r.err;
+    r = run("verify " + device() + " " + file("radio.sfp"));
+    EXPECT_EQ(r.status, 4) << r.out << r.err;
+    EXPECT_NE(r.err.find("nothing came back from the radio"), std::string::npos) << r.err;
 }
 
 // Every complete read keeps an archive under $XDG_DATA_HOME/veltra/backups,

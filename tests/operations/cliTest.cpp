@@ -1,5 +1,6 @@
 // veltra-cli as a technician runs it: the built program, its output and its
 // exit status.
+#include "link/veltraVersion.h"
 #include "operations/archiveFormat.h"
 #include "operations/fileModule.h"
 
@@ -139,7 +140,7 @@ TEST_F(Cli, ExitStatusForUsageAndFileErrors) {
 }
 
 TEST_F(Cli, EverySubcommandHasHelp) {
-    for (const char* command : {"show", "read", "program", "simulate", "diff"}) {
+    for (const char* command : {"show", "read", "program", "verify", "simulate", "diff"}) {
         const auto r = run(std::string(command) + " --help");
         EXPECT_EQ(r.status, 0) << command;
         EXPECT_NE(r.out.find("Usage: veltra-cli " + std::string(command)), std::string::npos) << command;
@@ -148,6 +149,21 @@ TEST_F(Cli, EverySubcommandHasHelp) {
     const auto r = run("--help");
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("show"), std::string::npos);
+}
+
+// Each program names its release, without a display or a radio.
+TEST_F(Cli, EveryProgramTellsItsVersion) {
+    const fs::path bin = CLI.parent_path();
+    for (const char* program : {"veltra-cli", "veltra-radiosim", "veltra"}) {
+        if (!fs::exists(bin / program))
+            continue; // veltra is not built without Qt Widgets
+        const auto out = dir / "version";
+        const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM= '" +
+                                    (bin / program).string() + "' --version >'" + out.string() + "' 2>&1";
+        const int raw = std::system(command.c_str());
+        EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 0) << program;
+        EXPECT_EQ(archivetest::readWhole(out), std::string(program) + " " + VELTRA_RELEASE + "\n");
+    }
 }
 
 // The identity first, then each value with both sides; a group only one

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -271,6 +273,26 @@ TEST_F(programAllTest, FailurePartWayIsReported) {
         EXPECT_EQ(presenter.shown[0].caption, "ERROR") << c.name;
         EXPECT_EQ(progress.gauge, 100) << c.name;
     }
+}
+
+// A port that does not open says what happened instead of "Program Radio Error".
+TEST_F(programAllTest, PortThatCannotBeOpenedSaysWhy) {
+    startAndRead(profile("portable"));
+    class deniedPort final : public radioConnector {
+    public:
+        std::unique_ptr<radioConnection> connect() override {
+            throw PortInUseError(2, "/dev/ttyUSB0", EACCES,
+                                 "Permission denied; add the user to the dialout group");
+        }
+    } denied;
+    radioOperations ops(denied);
+    radioCommandContext ctx{image, state, ops, presenter, progress, {}, {}, {}};
+    EXPECT_EQ(programRadioCommand(ctx), programCommandOutcome::FAILED);
+    ASSERT_EQ(presenter.shown.size(), 1u);
+    EXPECT_EQ(presenter.shown[0].text, "No permission to open COM2\n\n/dev/ttyUSB0: Permission denied\n"
+                                       "Add your user to the dialout group (sudo usermod -aG dialout $USER) "
+                                       "and log in again.");
+    EXPECT_EQ(presenter.shown[0].caption, " WARNING");
 }
 
 // A radio that stays in test mode, or with a live value in use, after a

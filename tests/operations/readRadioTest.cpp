@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 
 using namespace seqtest;
@@ -367,11 +368,20 @@ TEST_F(readRadioTest, FailurePartWayLeavesAnInvalidImage) {
     struct Case {
         const char* name;
         sim::faultRule fault;
+        const UserMessage& message;
     };
     const Case cases[] = {
-        {"reply longer than announced (comm error)", sim::faultRule::parse("wrong-length:after=30")},
-        {"cable pulled", sim::faultRule::parse("pull:after=40")},
-        {"radio refuses to acknowledge", sim::faultRule::parse("nak:after=12,times=always")},
+        {"reply longer than announced (comm error)", sim::faultRule::parse("wrong-length:after=30"),
+         radioMessages::READ_FAILED},
+        {"cable pulled", sim::faultRule::parse("pull:after=40"), radioMessages::READ_FAILED},
+        {"radio refuses to acknowledge", sim::faultRule::parse("nak:after=12,times=always"),
+         radioMessages::READ_FAILED},
+        // Only a line that gives nothing back at all gets the cable, power and port advice.
+        {"nothing on the line", sim::faultRule::parse("unplug:times=always"),
+         radioMessages::READ_FAILED_NO_ANSWER},
+        {"echo but no answer", sim::faultRule::parse("silence:times=always"), radioMessages::READ_FAILED},
+        {"radio gone part way", sim::faultRule::parse("unplug:after=12,times=always"),
+         radioMessages::READ_FAILED},
     };
     for (const Case& c : cases) {
         start(profile("portable"));
@@ -385,7 +395,7 @@ TEST_F(readRadioTest, FailurePartWayLeavesAnInvalidImage) {
         EXPECT_EQ(result.outcome, readCommandOutcome::FAILED) << c.name;
         EXPECT_GT(radio().faults().at(0).fired, 0) << c.name;
         ASSERT_EQ(presenter.shown.size(), 1u) << c.name;
-        EXPECT_EQ(presenter.shown[0].text, radioMessages::READ_FAILED.text) << c.name;
+        EXPECT_EQ(presenter.shown[0].text, c.message.text) << c.name;
         EXPECT_EQ(presenter.shown[0].caption, "Error !!") << c.name;
         EXPECT_EQ(image.getSerialNumber(), "Invalid") << c.name;
         EXPECT_FALSE(state.radioRead) << c.name;
@@ -398,17 +408,43 @@ TEST_F(readRadioTest, FailurePartWayLeavesAnInvalidImage) {
     }
 }
 
+// A port that does not open is a failed read, headed with what happened.
 TEST_F(readRadioTest, PortThatCannotBeOpenedIsAReadFailure) {
-    class closedPort final : public radioConnector {
-    public:
-        std::unique_ptr<radioConnection> connect() override {
-            throw PortInUseError(3, "/dev/ttyS2", 16, "busy");
-        }
-    } closed;
-    radioOperations ops(closed);
-    radioCommandContext context{image, state, ops, presenter, progress, {}, {}, {}};
-    EXPECT_EQ(readRadioCommand(context).outcome, readCommandOutcome::FAILED);
-    EXPECT_EQ(presenter.texts(), std::vector<std::string>{radioMessages::READ_FAILED.text});
+    struct Case {
+        int port;
+        int error;
+        const char* text;
+    };
+    const Case cases[] = {
+        {3, EBUSY,
+         "COM Port is currently in use by another application\n\n/dev/ttyS2: Device or resource busy\n"
+         "Another program holds the port"},
+        {3, ENOENT,
+         "The serial device of COM3 is not there\n\n/dev/ttyS2: No such file or directory\n"
+         "Check that the programming cable is plugged in, or choose its device under Options / "
+         "Communication Settings."},
+        {0, ENODEV,
+         "No COM port is chosen yet\n\nChoose the port of the programming cable under Options / "
+         "Communication Settings."},
+    };
+    for (const Case& c : cases) {
+        class closedPort final : public radioConnector {
+        public:
+            explicit closedPort(const Case& c) : c(c) {}
+            std::unique_ptr<radioConnection> connect() override {
+                throw PortInUseError(c.port, c.port ? "/dev/ttyS2" : "", c.error, "whatever the link says");
+            }
+            const Case& c;
+        } closed(c);
+        radioOperations ops(closed);
+        presenter.shown.clear();
+        radioCommandContext context{image, state, ops, presenter, progress, {}, {}, {}};
+        EXPECT_EQ(readRadioCommand(context).outcome, readCommandOutcome::FAILED);
+        ASSERT_EQ(presenter.shown.size(), 1u);
+        EXPECT_EQ(presenter.shown[0].text.substr(0, std::string(c.text).size()), c.text);
+        EXPECT_EQ(presenter.shown[0].caption, " WARNING");
+        EXPECT_EQ(image.getSerialNumber(), "Invalid");
+    }
 }
 
 // The window runs the exchanges on its radio thread (runExchanges): the image

@@ -188,9 +188,12 @@ TEST(autoSquelch, ZeroIsBelowTheRange) {
     auto screen = h.open<TAutoSquelch20KHzWindow>();
     h.takeRequests();
     TVeltraEditBox* field = screen->workingField(0);
+    const int held = screen->slider(0)->value();
     field->setText("0");
     field->enter();
     EXPECT_THAT(h.presenter.texts(), ElementsAre("Softpot Value (0) is not between 1 and 63"));
+    EXPECT_EQ(text(field), std::to_string(held));
+    field->setText("0");
     field->leave();
     EXPECT_EQ(text(field), "1");
     EXPECT_EQ(screen->slider(0)->value(), 1);

@@ -127,7 +127,7 @@ TEST_F(mainWindowScreens, MismatchOkRunsTheMainWindowsReadRadio) {
     ASSERT_FALSE(ui.shown.empty());
     EXPECT_EQ(ui.shown.front().message.text, "Serial No. Mismatch!! Read in new radio?");
     EXPECT_THAT(ui.texts(), ::testing::Contains("Radio has been successfully read !!"));
-    EXPECT_NE(client()->statusText().toStdString().find("752TKL9999"), std::string::npos);
+    EXPECT_EQ(app->mainWindow()->serialFieldText(), "Radio Serial No :752TKL9999");
     EXPECT_EQ(screen->defaultField(0)->text(), "23");
     EXPECT_EQ(app->state().openScreenId, 9);
 }

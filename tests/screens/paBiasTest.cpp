@@ -469,6 +469,12 @@ TEST(PaBiasCommand, SixVoltScreening) {
         runPABiasCommand(c.level, h.context(), nullptr, host);
 
         EXPECT_EQ(h.presenter.texts(), c.texts);
+        // Yes declares the amplifier faulty: Enter must not give it.
+        for (const auto& shownMessage : h.presenter.shown) {
+            if (shownMessage.message.text == current) {
+                EXPECT_EQ(shownMessage.message.defaultAnswer, MessageAnswer::No);
+            }
+        }
         EXPECT_EQ(h.takeRequests(), c.requests);
         EXPECT_EQ(h.state.openScreenId, c.number);
         if (!c.caption) {

@@ -270,14 +270,65 @@ TEST(realInputProgram, ProgramJudgesTheTypedTextNotTheClampedOne) {
     }
 }
 
-TEST(realInputProgram, PABiasProgramTakesTheValueTypedIntoTheField) {
+// A value out of range, typed and entered, is refused; once the message is
+// seen the field shows what the radio holds again, so Program stores every
+// point instead of stopping at the refused text.
+TEST(realInputProgram, ARefusedTypedValueGivesWayToTheRadiosValue) {
     harness h(portable());
+    auto screen = h.open<TTransmitHighPowerWindow>();
+    showActive(*screen);
+    TVeltraEditBox& field = *screen->workingField(0);
+    const int held = screen->slider(0)->value();
+    typeInto(field, "200");
+    h.takeRequests();
+    h.presenter.shown.clear();
+    QTest::keyClick(&field, Qt::Key_Return);
+    ASSERT_EQ(h.presenter.shown.size(), 1u);
+    EXPECT_EQ(h.presenter.shown[0].message.text, "Softpot Value (200) is not between 0 and 127");
+    EXPECT_EQ(view(*screen, 0), (rowView{held, held, held}));
+    EXPECT_THAT(h.takeRequests(), IsEmpty());
+
+    QTest::mouseClick(screen->programButton(), Qt::LeftButton);
+    EXPECT_THAT(h.presenter.texts(), ElementsAre("Softpot Value (200) is not between 0 and 127",
+                                                 "Commit new softpot values? Softpot Value Range 0-127"));
+    for (int row = 0; row < 7; ++row)
+        EXPECT_EQ(h.radio.storedValue(0, row + 1),
+                  static_cast<std::uint32_t>(screen->workingField(row)->value()))
+            << "F" << row + 1;
+}
+
+namespace {
+
+// The high power PA bias screen as the technician reaches Bias 1: the
+// voltage row on and off again, then Bias 1 on.
+std::unique_ptr<TPABiasHighVoltageWindow> openBiasOne(harness& h) {
     auto screen = h.open<TPABiasHighVoltageWindow>();
     showActive(*screen);
-    QTest::mouseClick(screen->toggleButton(paBiasRow::VOLTAGE), Qt::LeftButton);
-    QTest::mouseClick(screen->toggleButton(paBiasRow::VOLTAGE), Qt::LeftButton);
-    QTest::mouseClick(screen->toggleButton(paBiasRow::BIAS_1), Qt::LeftButton);
-    ASSERT_TRUE(screen->workingField(paBiasRow::BIAS_1)->isEnabled());
+    for (paBiasRow row : {paBiasRow::VOLTAGE, paBiasRow::VOLTAGE, paBiasRow::BIAS_1})
+        QTest::mouseClick(screen->toggleButton(row), Qt::LeftButton);
+    EXPECT_TRUE(screen->workingField(paBiasRow::BIAS_1)->isEnabled());
+    return screen;
+}
+
+} // namespace
+
+// A field without a slider (PA bias) goes back to the value last sent.
+TEST(realInputProgram, ARefusedPABiasValueGivesWayToTheSpinnersValue) {
+    harness h(portable());
+    auto screen = openBiasOne(h);
+    TVeltraEditBox& field = *screen->workingField(paBiasRow::BIAS_1);
+    const int held = screen->spinner(paBiasRow::BIAS_1)->position();
+    typeInto(field, "999");
+    h.presenter.shown.clear();
+    QTest::keyClick(&field, Qt::Key_Return);
+    ASSERT_EQ(h.presenter.shown.size(), 1u);
+    EXPECT_EQ(h.presenter.shown[0].message.caption, "OUT OF RANGE");
+    EXPECT_EQ(text(&field), std::to_string(held));
+}
+
+TEST(realInputProgram, PABiasProgramTakesTheValueTypedIntoTheField) {
+    harness h(portable());
+    auto screen = openBiasOne(h);
     typeInto(*screen->workingField(paBiasRow::BIAS_1), "45");
     h.takeRequests();
     h.presenter.shown.clear();
@@ -470,6 +521,36 @@ TEST_F(keyedLowPower, KeysInTheWorkingFieldStepAsTheSliderDoes) {
     EXPECT_THAT(h.takeRequests(), ElementsAre("serial", "live 0 51"));
 }
 
+// Tab reaches the sliders, between the rows' fields; a focused slider's keys
+// step it as its arrows do, with all that a click on them does.
+TEST_F(keyedLowPower, TabReachesTheSliderAndItsKeysStepIt) {
+    TVeltraEditBox& field = *screen->workingField(0);
+    QTest::mouseClick(&field, Qt::LeftButton);
+    ASSERT_TRUE(field.hasFocus());
+    QTest::keyClick(&field, Qt::Key_Backtab);
+    ASSERT_EQ(QApplication::focusWidget(), screen->slider(0));
+    struct Case {
+        Qt::Key key;
+        int step;
+    };
+    const Case cases[] = {{Qt::Key_Right, 1}, {Qt::Key_Left, -1}, {Qt::Key_PageUp, 10}, {Qt::Key_Down, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        const int after = screen->slider(0)->value() + c.step;
+        QTest::keyClick(screen->slider(0), c.key);
+        EXPECT_EQ(view(*screen, 0), (rowView{after, after, after}));
+        EXPECT_THAT(h.takeRequests(), ElementsAre("serial", "live 0 " + std::to_string(after)));
+    }
+    QTest::keyClick(screen->slider(0), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), &field);
+    QTest::keyClick(&field, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), screen->slider(1)) << "the next row's slider";
+    // A click on a slider's arrow leaves the focus where it was.
+    QTest::mouseClick(&field, Qt::LeftButton);
+    QTest::mouseClick(screen->slider(0), Qt::LeftButton, {}, rightArrow(*screen->slider(0)));
+    EXPECT_TRUE(field.hasFocus());
+}
+
 // ---- Readable fields ----------------------------------------------------------------------------
 
 namespace {
@@ -523,19 +604,21 @@ TEST(readableFields, FrequencyAndDefaultFieldsReadWellAndTakeNoInput) {
 
 // ---- Why the port did not open ---------------------------------------------------------------
 
-// Under the usual text, the operating system's reason and what to do: an
-// unplugged cable is not a port in use.
+// A heading that says what happened, the operating system's reason and what
+// to do: an unplugged cable is not a port in use.
 TEST(portFailure, TheReasonAndTheRemedyStandUnderTheMessage) {
     struct Case {
         const char* name;
         bool unplugged; // else another program holds the port
+        const char* heading;
         const char* reason;
         const char* remedy;
     };
     const Case cases[] = {
-        {"cable unplugged", true, "No such file or directory",
-         "check that the programming cable is plugged in"},
-        {"port held", false, "Device or resource busy", "ModemManager"},
+        {"cable unplugged", true, "The serial device of COM6 is not there\n\n", "No such file or directory",
+         "Check that the programming cable is plugged in"},
+        {"port held", false, "COM Port is currently in use by another application\n\n",
+         "Device or resource busy", "ModemManager"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -550,7 +633,7 @@ TEST(portFailure, TheReasonAndTheRemedyStandUnderTheMessage) {
         QTest::mouseClick(screen->pttButton(), Qt::LeftButton);
         ASSERT_EQ(h.presenter.shown.size(), 1u);
         const UserMessage& m = h.presenter.shown[0].message;
-        EXPECT_THAT(m.text, ::testing::StartsWith("COM Port is currently in use by another application\n\n"));
+        EXPECT_THAT(m.text, ::testing::StartsWith(c.heading));
         EXPECT_THAT(m.text, ::testing::HasSubstr(c.reason));
         EXPECT_THAT(m.text, ::testing::HasSubstr(c.remedy));
         EXPECT_EQ(m.caption, " WARNING");

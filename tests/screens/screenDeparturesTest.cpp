@@ -404,6 +404,8 @@ TEST(refOscWarp, ValuesGoToTheRadioAsTwoBytes) {
     screen->workingField(0)->setText("512");
     screen->workingField(0)->enter();
     EXPECT_EQ(messages(h).back(), "Softpot Value (512) is not between 0 and 511");
+    EXPECT_EQ(text(screen->workingField(0)), "300") << "what the radio holds";
+    screen->workingField(0)->setText("512");
     screen->workingField(0)->leave();
     EXPECT_EQ(text(screen->workingField(0)), "511");
 }

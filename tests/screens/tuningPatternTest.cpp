@@ -307,7 +307,7 @@ TEST(tuningPatternEdges, FirstPointAbsentStartsOnTheLowestPresentPoint) {
     EXPECT_EQ(screen->selectedPoint(), 2);
 }
 
-TEST(tuningPatternEdges, ValueAboveTheMaximumAtEnterIsRefusedLeavingClampsIt) {
+TEST(tuningPatternEdges, ValueAboveTheMaximumIsRefusedAtEnterAndClampedOnLeaving) {
     harness h(portable());
     auto screen = h.open<TFrontEndFilterWindow>();
     h.takeRequests();
@@ -319,6 +319,8 @@ TEST(tuningPatternEdges, ValueAboveTheMaximumAtEnterIsRefusedLeavingClampsIt) {
     EXPECT_EQ(h.presenter.shown[0].message.caption, "OUT OF RANGE");
     EXPECT_EQ(h.presenter.shown[0].message.icon, MessageIcon::Exclamation);
     EXPECT_EQ(screen->slider(0)->value(), 38);
+    EXPECT_EQ(text(field), "38") << "after the message the field shows what the radio holds";
+    field->setText("300");
     field->leave();
     EXPECT_EQ(text(field), "255");
     EXPECT_EQ(screen->slider(0)->value(), 255);

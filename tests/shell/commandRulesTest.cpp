@@ -327,7 +327,7 @@ TEST(commandRulesTest, MenuHintsFollowTheFirstItemRule) {
         EXPECT_EQ(*hint, c.hint) << c.menu;
     }
     EXPECT_EQ(hintFor(CM_READ_RADIO).value_or(""), "Reads all radio particulars into memory");
-    EXPECT_FALSE(hintFor(CM_DAC).has_value());
+    EXPECT_EQ(hintFor(CM_DAC).value_or(""), "Perform Transmit DAC tuning for low band mobile radios");
     EXPECT_FALSE(hintFor(CM_TEMP_COMP_WRITE).has_value());
     EXPECT_FALSE(hintFor(0).has_value()); // separators
 }

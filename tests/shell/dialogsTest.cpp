@@ -6,9 +6,16 @@
 #include "screens/autoTuneDialog.h"
 #include "shell/TCommSetupDialog.h"
 #include "shell/TProgressWindow.h"
+#include "shell/qtPresenter.h"
+#include "shell/startFolder.h"
 
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <optional>
 
 using namespace shelltest;
 
@@ -134,4 +141,48 @@ TEST_F(dialogsTest, InformationDialogsCarryTheirCaptions) {
     EXPECT_EQ(wait.windowTitle(), "Please Wait.... Auto Tuning....");
     EXPECT_FALSE(wait.isModal());
     saveScreenshot(about, "about-box.png");
+}
+
+// Enter answers a question with its default button: No where Yes does harm.
+TEST_F(dialogsTest, EnterTakesTheQuestionsDefaultButton) {
+    struct Case {
+        std::optional<MessageAnswer> defaultAnswer;
+        MessageAnswer expected;
+    };
+    const Case cases[] = {{std::nullopt, MessageAnswer::Yes}, {MessageAnswer::No, MessageAnswer::No}};
+    for (const Case& c : cases) {
+        qtMessagePresenter presenter;
+        bool pressed = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            ASSERT_NE(box, nullptr);
+            QTest::keyClick(box, Qt::Key_Return);
+            pressed = true;
+        });
+        const UserMessage question{"Is Current Drawn of the Radio > 100mA?", "WARNING",
+                                   MessageIcon::Information, c.defaultAnswer};
+        EXPECT_EQ(presenter.ask(question, MessageButtons::YesNo), c.expected);
+        EXPECT_TRUE(pressed);
+    }
+}
+
+// A file dialog asked for no folder opens in the folder of the archive used
+// last, never in the current directory.
+TEST_F(dialogsTest, FileDialogOpensBesideTheLastArchive) {
+    const std::filesystem::path kept = dir / "archives";
+    std::filesystem::create_directories(kept);
+    startFolder::rememberArchive((kept / "radio.sfp").string());
+    std::filesystem::current_path("/");
+    qtFileDialogs files;
+    QString shownFolder;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        shownFolder = dialog->directory().absolutePath();
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(
+        files.saveFileName(fileDialogFor("Save Table as CSV", "CSV files (*.csv)", "csv")).has_value());
+    EXPECT_EQ(shownFolder.toStdString(), kept.string());
+    std::filesystem::current_path(dir);
 }

@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 namespace {
 
 fs::path manual() {
-    return fs::path(VELTRA_BINARY_DIR) / "share/doc/veltra";
+    return fs::path(VELTRA_BINARY_DIR) / "share/veltra/manual";
 }
 
 // Empty when the page exists and holds the section; else what is wrong.

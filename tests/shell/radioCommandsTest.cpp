@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QStatusBar>
 
 using namespace shelltest;
 
@@ -16,7 +17,7 @@ namespace {
 
 class radioCommandsTest : public shellFixture {
 protected:
-    std::string status() const { return window()->statusFieldText().toStdString(); }
+    std::string status() const { return shownStatus(); }
     std::string imageStatus() const {
         return statusFor(client()->image().getSerialNumber(), client()->image().getModelNumber());
     }
@@ -89,13 +90,79 @@ TEST_F(radioCommandsTest, FailedReadShowsInvalidAndClearsTheFlags) {
     ASSERT_EQ(startApp(), 0);
     app->state().archiveLoaded = true;
     client()->runCommand(CM_READ_RADIO);
-    ASSERT_TRUE(
-        shown("Read Radio Failed !! All softpot operational data is invalid !! Please re-read radio"));
+    // The port's device is not there: the message says so instead of only "Read Radio Failed".
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].message.text.rfind("The serial device of COM1 is not there\n\n", 0), 0u)
+        << ui.shown[0].message.text;
     EXPECT_EQ(client()->image().getSerialNumber(), "Invalid");
     EXPECT_EQ(status(), statusFor("Invalid", client()->image().getModelNumber()));
     EXPECT_FALSE(app->state().radioRead);
     EXPECT_FALSE(app->state().archiveLoaded);
     EXPECT_FALSE(client()->isCommandEnabled(CM_SAVE_ARCHIVE));
+}
+
+// Serial and model number have fields of their own: in a narrow window both
+// stay whole and in view, and no blanks push them away.
+TEST_F(radioCommandsTest, SerialAndModelNumberStayInViewInANarrowWindow) {
+    ASSERT_EQ(startSimulated("portable"), 0);
+    window()->resize(800, 600);
+    client()->runCommand(CM_READ_RADIO);
+    ASSERT_TRUE(app->state().radioRead);
+    QApplication::processEvents();
+    const std::string serial(client()->image().getSerialNumber());
+    EXPECT_EQ(window()->serialFieldText().toStdString(), "Radio Serial No :" + serial);
+    EXPECT_EQ(window()->modelFieldText().toStdString().rfind("Radio Model No: T", 0), 0u);
+    QStatusBar* bar = window()->statusBar();
+    for (const QString& text : {window()->serialFieldText(), window()->modelFieldText()}) {
+        SCOPED_TRACE(text.toStdString());
+        QLabel* field = nullptr;
+        for (QLabel* label : bar->findChildren<QLabel*>())
+            if (label->text() == text)
+                field = label;
+        ASSERT_NE(field, nullptr);
+        EXPECT_TRUE(field->isVisible());
+        EXPECT_FALSE(text.endsWith(QLatin1Char(' ')));
+        EXPECT_LE(field->geometry().right(), bar->width());
+        EXPECT_GE(field->width(), field->sizeHint().width()) << "the field shows its whole text";
+    }
+    EXPECT_EQ(window()->statusFieldText().indexOf(QStringLiteral("Radio Serial No")), -1);
+}
+
+// Read Radio makes the program's directory current; the archive dialogs open
+// in the technician's folders instead: documents (else home), then the
+// folder of the archive used last while it is there.
+TEST_F(radioCommandsTest, ArchiveDialogsOpenWhereTheTechnicianKeepsArchives) {
+    struct homeGuard {
+        QByteArray previous = qgetenv("HOME");
+        ~homeGuard() { qputenv("HOME", previous); }
+    } keepHome;
+    const std::filesystem::path home = dir / "home";
+    std::filesystem::create_directories(home);
+    qputenv("HOME", QByteArray::fromStdString(home.string()));
+    ASSERT_EQ(startSimulated("portable"), 0);
+    client()->runCommand(CM_READ_RADIO);
+    ASSERT_TRUE(app->state().radioRead);
+
+    const auto lastFolder = [&] { return ui.fileRequests.back().directory; };
+    client()->runCommand(CM_SAVE_ARCHIVE); // cancelled: no file queued
+    EXPECT_EQ(lastFolder(), home.string());
+    std::filesystem::create_directories(home / "Documents");
+    client()->runCommand(CM_LOAD_ARCHIVE);
+    EXPECT_EQ(lastFolder(), (home / "Documents").string());
+
+    const std::filesystem::path kept = dir / "kept";
+    std::filesystem::create_directories(kept);
+    ui.files.push_back((kept / "radio.sfp").string());
+    client()->runCommand(CM_SAVE_ARCHIVE);
+    ASSERT_TRUE(shown("Tuning data has been saved."));
+    for (int id : {CM_SAVE_ARCHIVE, CM_LOAD_ARCHIVE}) {
+        client()->runCommand(id);
+        EXPECT_EQ(lastFolder(), kept.string()) << id;
+    }
+    // A folder that has gone is no place to start.
+    std::filesystem::remove_all(kept);
+    client()->runCommand(CM_LOAD_ARCHIVE);
+    EXPECT_EQ(lastFolder(), (home / "Documents").string());
 }
 
 TEST_F(radioCommandsTest, SaveThenLoadArchiveWithTheFileDialogs) {

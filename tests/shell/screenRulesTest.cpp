@@ -220,6 +220,21 @@ TEST_F(screenRulesTest, EveryHighlightedItemShowsItsHintAndF1OpensItsHelp) {
     EXPECT_EQ(window()->statusBarText(), "No archive file or radio is currently loaded or connected");
 }
 
+// Tx Align > DAC, disabled on most radios, still says what it does.
+TEST_F(screenRulesTest, TheDacItemShowsItsHint) {
+    window()->show();
+    QApplication::setActiveWindow(window());
+    QMenu* tx = window()->menu(MENU_TX_ALIGN);
+    tx->popup(window()->mapToGlobal(QPoint(10, 20)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(tx));
+    QAction* dac = window()->action(CM_DAC);
+    for (int step = 0; step < tx->actions().size() && tx->activeAction() != dac; ++step)
+        QTest::keyClick(tx, Qt::Key_Down);
+    ASSERT_EQ(tx->activeAction(), dac);
+    EXPECT_EQ(window()->statusBarText(), "Perform Transmit DAC tuning for low band mobile radios");
+    QTest::keyClick(tx, Qt::Key_Escape);
+}
+
 TEST_F(screenRulesTest, MenusShowTheirRulesWhenTheyOpen) {
     QMenu* file = window()->menu(MENU_FILE);
     emit file->aboutToShow();

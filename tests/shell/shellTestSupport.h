@@ -11,6 +11,7 @@
 #include "shell/TVeltraApp.h"
 #include "shell/TVeltraMDIClient.h"
 #include "shell/TVeltraMainWindow.h"
+#include "shell/startFolder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -87,10 +88,11 @@ protected:
                 std::filesystem::copy_file(from, dir / picture);
         }
         std::filesystem::current_path(dir);
+        startFolder::forget();
         previousProgramDir = programDirectory();
         setProgramDirectory(dir.string());
         // The program directory is a scratch one; the manual is the build tree's.
-        setManualDirectory(std::string(VELTRA_BINARY_DIR) + "/share/doc/veltra");
+        setManualDirectory(std::string(VELTRA_BINARY_DIR) + "/share/veltra/manual");
         // No test reaches a serial device of the machine: a port the simulated
         // radio does not take fails at once.
         for (int n = 0; n <= 9; ++n)
@@ -138,9 +140,19 @@ protected:
                 return true;
         return false;
     }
+    // The serial and model fields as "Radio Serial No :X | Radio Model No: Y"
+    // while they show, else the status text.
+    std::string shownStatus() const {
+        const QString serial = window()->serialFieldText();
+        const QString model = window()->modelFieldText();
+        if (serial.isEmpty() && model.isEmpty())
+            return window()->statusFieldText().toStdString();
+        return (serial + QStringLiteral(" | ") + model).toStdString();
+    }
+    // What shownStatus gives for an image: the model number without its padding.
     static std::string statusFor(std::string_view serial, std::string_view model) {
-        return "Radio Serial No :" + std::string(serial) + std::string(95, ' ') +
-               "Radio Model No: " + std::string(model);
+        model = model.substr(0, model.find_last_not_of(std::string_view(" \0", 2)) + 1);
+        return "Radio Serial No :" + std::string(serial) + " | Radio Model No: " + std::string(model);
     }
 
     std::filesystem::path dir;

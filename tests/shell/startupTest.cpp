@@ -113,8 +113,7 @@ TEST_F(startupTest, ArchiveNamedOnTheCommandLineIsLoadedBeforeTheUserActs) {
     EXPECT_TRUE(shown("Tuning data has been loaded."));
     EXPECT_TRUE(windowUpAtNote) << "the note stands over the main window";
     EXPECT_TRUE(app->state().archiveLoaded);
-    EXPECT_EQ(window()->statusFieldText(),
-              QString::fromStdString(statusFor("7788990011", client()->image().getModelNumber())));
+    EXPECT_EQ(shownStatus(), statusFor("7788990011", client()->image().getModelNumber()));
     EXPECT_TRUE(client()->isCommandEnabled(CM_PROGRAM_ALL));
 }
 

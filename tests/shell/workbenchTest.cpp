@@ -189,12 +189,16 @@ TEST_F(workbenchTest, EveryReadIsBackedUpUnlessSwitchedOffAndOpenBackupStartsThe
         return std::distance(fs::directory_iterator(folder), fs::directory_iterator());
     };
     EXPECT_EQ(count(), 1);
+    // The status line says where the backup went.
+    EXPECT_EQ(window()->statusFieldText().toStdString(),
+              "Automatic backup saved as " + fs::directory_iterator(folder)->path().string());
 
     choose(MENU_OPTIONS, automatic);
     EXPECT_FALSE(automatic->isChecked());
     EXPECT_FALSE(workbenchOptions(dir / "options.ini").automaticBackups());
     chooseFile(CM_READ_RADIO);
     EXPECT_EQ(count(), 1);
+    EXPECT_EQ(window()->statusFieldText(), QString());
 
     // The switch is kept for the next run.
     app.reset();
@@ -244,16 +248,22 @@ TEST_F(workbenchTest, CompareWindowTablesAndChartsAKnownPair) {
                                                      "DTMF SIGNALLING |  | 40 | 43"}));
     EXPECT_EQ(compare->summary()->text(), "2 softpot value(s) differ");
     // Every seven-point group has a chart (an archive carries every group
-    // whose first field is not 4095); the keyboard walks them.
+    // whose first field is not 4095); the window opens on the first that
+    // differs, and the keyboard walks them.
     QComboBox* chooser = compare->groupChooser();
     EXPECT_EQ(chooser->itemText(0), "FRONT END FILTER");
-    const int highPower = chooser->findText("TRANSMIT HIGH POWER");
-    ASSERT_GT(highPower, 0);
-    EXPECT_EQ(chooser->itemText(highPower + 1), "TRANSMIT LOW POWER");
-    chooser->setFocus();
-    for (int i = 0; i < highPower; ++i)
-        QTest::keyClick(chooser, Qt::Key_Down);
     EXPECT_EQ(chooser->currentText(), "TRANSMIT HIGH POWER");
+    chooser->setFocus();
+    QTest::keyClick(chooser, Qt::Key_Down);
+    EXPECT_EQ(chooser->currentText(), "TRANSMIT LOW POWER");
+    QTest::keyClick(chooser, Qt::Key_Up);
+    EXPECT_EQ(chooser->currentText(), "TRANSMIT HIGH POWER");
+    // The value axis is labelled at whole numbers that take in every point
+    // (A 60..84, B with F4 at 79).
+    const std::vector<int> ticks = compare->findChild<TCurveChart*>()->valueTicks();
+    ASSERT_GE(ticks.size(), 3u);
+    EXPECT_LE(ticks.front(), 60);
+    EXPECT_GE(ticks.back(), 84);
     saveScreenshot(*compare, "compare-window.png");
 
     ui.files.push_back((dir / "table.csv").string());
@@ -279,6 +289,34 @@ TEST_F(workbenchTest, CompareWindowTablesAndChartsAKnownPair) {
     QTest::mouseClick(compare->compareButton(), Qt::LeftButton);
     EXPECT_EQ(compare->table()->rowCount(), 0) << "the loaded image is B itself";
     EXPECT_EQ(compare->summary()->text(), "The softpots are equal");
+}
+
+TEST(compareModelTest, ValueAxisTicksAreEvenlySpacedWholeNumbersAroundTheValues) {
+    struct Case {
+        double low;
+        double high;
+        std::vector<int> ticks;
+    };
+    const Case cases[] = {
+        {58.5, 91.5, {50, 60, 70, 80, 90, 100}},
+        {-0.08, 1.08, {-1, 0, 1, 2}}, // a flat curve at 0 or 1:
+                                      // steps of one, never 0.25
+        {99.0, 101.0, {99, 100, 101}},
+        {0, 255, {0, 100, 200, 300}},
+        {7.0, 7.0, {7, 8}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(integerTicks(c.low, c.high, 4), c.ticks) << c.low << ".." << c.high;
+}
+
+TEST(compareModelTest, ChartOpensOnTheFirstGroupThatDiffers) {
+    const groupCurves same{"A", {{150.0, 10}}, {{150.0, 10}}};
+    const groupCurves differ{"B", {{150.0, 10}}, {{150.0, 11}}};
+    const groupCurves onlyA{"C", {{150.0, 10}}, {}};
+    EXPECT_EQ(firstDifferingGroup({same, differ, onlyA}), 1u);
+    EXPECT_EQ(firstDifferingGroup({same, onlyA, differ}), 1u);
+    EXPECT_EQ(firstDifferingGroup({same, same}), 0u);
+    EXPECT_EQ(firstDifferingGroup({}), 0u);
 }
 
 // The live trace of a read: each request named, each answer split into

@@ -84,7 +84,10 @@ TEST(serialProgramTest, OpeningFailuresShowTheirMessageAndOpenNothing) {
             h.radio.injectFault(fault(sim::faultKind::NAK, 0));
         EXPECT_FALSE(openWindow(h)) << c.name;
         EXPECT_EQ(h.state.openScreenId, 0) << c.name;
-        EXPECT_EQ(h.presenter.texts(), std::vector<std::string>{c.message}) << c.name;
+        // The heading: under a port failure's stand its reason and remedy.
+        const auto texts = h.presenter.texts();
+        ASSERT_EQ(texts.size(), 1u) << c.name;
+        EXPECT_EQ(texts[0].substr(0, texts[0].find('\n')), c.message) << c.name;
     }
 }
 
