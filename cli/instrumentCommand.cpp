@@ -43,7 +43,8 @@ const char* const HELP =
     "  --help                       this text\n"
     "\n"
     "Without the options, the [Instrument] section of options.ini in the\n"
-    "configuration directory gives them (Address=, Profile=, LossDb=).\n"
+    "configuration directory gives them (Address=, Profile=, LossDb=); the\n"
+    "environment variable VELTRA_INSTRUMENT, when set, gives the address.\n"
     "\n";
 
 const optionSpec OPTIONS[] = {
@@ -83,10 +84,10 @@ TestSetOptions testSetOptions(const cliOptions& parsed, const instrumentSettings
 }
 
 Address chosenAddress(const cliOptions& parsed, const instrumentSettings& settings) {
-    const std::string text = parsed.value("--instrument").value_or(settings.address);
+    const std::string text = parsed.value("--instrument").value_or(defaultInstrumentAddress(settings));
     if (text.empty())
-        throw usageError("no test set: give --instrument ADDRESS (or Address= in the [Instrument] section of "
-                         "options.ini)");
+        throw usageError("no test set: give --instrument ADDRESS (or VELTRA_INSTRUMENT, or Address= in the "
+                         "[Instrument] section of options.ini)");
     try {
         return parseAddress(text);
     } catch (const BadAddress& e) {
