@@ -165,6 +165,12 @@ int run(const cliOptions& parsed) {
     }
     const Reading reading = set.measure(*what, freqHz);
     std::cout << formatValue(reading.value) << ' ' << canonicalUnit(*what) << '\n';
+    if (const auto limit = set.maxRadioPowerW();
+        *what == Measurement::Power && limit && reading.value > *limit)
+        std::cerr << "veltra-cli instrument: warning: " << formatValue(reading.value)
+                  << " W is more than the " << formatValue(*set.maxInputW())
+                  << " W the test set's input takes with " << formatValue(set.lossDb())
+                  << " dB of pad: unkey the radio and add attenuation\n";
     return EXIT_OK;
 }
 
