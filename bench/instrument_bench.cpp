@@ -6,7 +6,8 @@
 // By default the instrument is a loopback SCPI test set in this program that
 // takes --reading-ms per reading. With --instrument ADDRESS (and optionally
 // --instrument-profile FILE) it measures a real or simulated test set: its
-// own reading time is then the bare query on a raw socket.
+// own reading time is then the bare query on a raw socket; --freq HZ is the
+// radio's carrier (a simulated radio keyed on its F4 point, for example).
 #include "instrument/TestSet.h"
 
 #include "tests/instrument/loopbackScpiServer.h"
@@ -26,8 +27,6 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr double FREQ_HZ = 450012500.0;
-
 const char* const PLAIN_PROFILE = R"(name = "bench"
 identify = *IDN?
 error_query = SYST:ERR?
@@ -42,6 +41,7 @@ struct options {
     int readingMs = 40;
     std::string address;
     std::string profile;
+    double freqHz = 450012500.0; // where the radio's carrier is
 };
 
 options parse(int argc, char** argv) {
@@ -56,6 +56,8 @@ options parse(int argc, char** argv) {
             o.address = argv[i + 1];
         else if (name == "--instrument-profile")
             o.profile = argv[i + 1];
+        else if (name == "--freq")
+            o.freqHz = std::atof(argv[i + 1]);
     }
     return o;
 }
@@ -112,14 +114,14 @@ int main(int argc, char** argv) {
     // The instrument's own reading time: the bare query, nothing around it.
     SocketTransport bare(parseAddress(address), timeout);
     if (!power.setup.empty())
-        bare.write(expandCommand(power.setup, FREQ_HZ));
-    const std::string query = expandCommand(power.query, FREQ_HZ);
+        bare.write(expandCommand(power.setup, o.freqHz));
+    const std::string query = expandCommand(power.query, o.freqHz);
     const double own = median(timeEach(o.readings, [&] { bare.query(query, timeout); }));
 
     TestSet set = TestSet::connect(parseAddress(address), setOptions);
     double value = 0;
     const double full =
-        median(timeEach(o.readings, [&] { value = set.measure(Measurement::Power, FREQ_HZ).value; }));
+        median(timeEach(o.readings, [&] { value = set.measure(Measurement::Power, o.freqHz).value; }));
 
     std::printf("instrument_bench: %d power readings from %s\n", o.readings, address.c_str());
     if (server)

@@ -43,7 +43,8 @@ const char* const HELP =
     "  --help                       this text\n"
     "\n"
     "Without the options, the [Instrument] section of options.ini in the\n"
-    "configuration directory gives them (Address=, Profile=, LossDb=).\n"
+    "configuration directory gives them (Address=, Profile=, LossDb=); the\n"
+    "environment variable VELTRA_INSTRUMENT, when set, gives the address.\n"
     "\n";
 
 const optionSpec OPTIONS[] = {
@@ -83,10 +84,10 @@ TestSetOptions testSetOptions(const cliOptions& parsed, const instrumentSettings
 }
 
 Address chosenAddress(const cliOptions& parsed, const instrumentSettings& settings) {
-    const std::string text = parsed.value("--instrument").value_or(settings.address);
+    const std::string text = parsed.value("--instrument").value_or(defaultInstrumentAddress(settings));
     if (text.empty())
-        throw usageError("no test set: give --instrument ADDRESS (or Address= in the [Instrument] section of "
-                         "options.ini)");
+        throw usageError("no test set: give --instrument ADDRESS (or VELTRA_INSTRUMENT, or Address= in the "
+                         "[Instrument] section of options.ini)");
     try {
         return parseAddress(text);
     } catch (const BadAddress& e) {
@@ -164,6 +165,12 @@ int run(const cliOptions& parsed) {
     }
     const Reading reading = set.measure(*what, freqHz);
     std::cout << formatValue(reading.value) << ' ' << canonicalUnit(*what) << '\n';
+    if (const auto limit = set.maxRadioPowerW();
+        *what == Measurement::Power && limit && reading.value > *limit)
+        std::cerr << "veltra-cli instrument: warning: " << formatValue(reading.value)
+                  << " W is more than the " << formatValue(*set.maxInputW())
+                  << " W the test set's input takes with " << formatValue(set.lossDb())
+                  << " dB of pad: unkey the radio and add attenuation\n";
     return EXIT_OK;
 }
 

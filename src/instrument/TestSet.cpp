@@ -81,6 +81,12 @@ Reading TestSet::measure(Measurement what, double freqHz) {
     return reading;
 }
 
+std::optional<double> TestSet::maxRadioPowerW() const {
+    if (!profile_.maxInputW)
+        return std::nullopt;
+    return *profile_.maxInputW * std::pow(10.0, lossDb_ / 10.0);
+}
+
 void TestSet::generatorOn(double freqHz, double levelDbm) {
     if (!hasGenerator())
         throw NoMatchingProfile("the instrument profile \"" + profile_.name + "\" has no generator");

@@ -66,6 +66,9 @@ public:
 
     // The most the RF input takes (profile's max_input_w), if known.
     std::optional<double> maxInputW() const { return profile_.maxInputW; }
+    // The most the radio may put out through the pad without exceeding it:
+    // compare a power target or a power reading (both at the radio) with this.
+    std::optional<double> maxRadioPowerW() const;
     int settleMs() const { return profile_.settleMs; }
 
 private:

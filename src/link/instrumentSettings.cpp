@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 constexpr const char* SECTION = "Instrument";
@@ -23,6 +24,12 @@ std::optional<double> parseLossDb(const std::string& text) {
         value > MAX_LOSS_DB)
         return std::nullopt;
     return value;
+}
+
+std::string defaultInstrumentAddress(const instrumentSettings& settings) {
+    if (const char* value = std::getenv(INSTRUMENT_VARIABLE); value != nullptr && *value != '\0')
+        return value;
+    return settings.address;
 }
 
 instrumentSettings instrumentSettings::load() {

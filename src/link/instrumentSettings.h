@@ -4,8 +4,9 @@
 //   Profile=/path/to/my.profile    optional: an instrument profile file
 //   LossDb=0.6                     cable and attenuator loss, radio to test set
 // The command line's --instrument, --instrument-profile and --loss-db win
-// over these. Plain strings and numbers: the instrument library does not
-// depend on this one.
+// over these; the environment variable VELTRA_INSTRUMENT (which
+// `veltra --simulate` sets to its simulated test set) wins over Address=. Plain strings and numbers: the
+// instrument library does not depend on this one.
 #pragma once
 
 #include <filesystem>
@@ -29,6 +30,12 @@ struct instrumentSettings {
     // False when the file cannot be written.
     bool save(const std::filesystem::path& file) const;
 };
+
+constexpr const char* INSTRUMENT_VARIABLE = "VELTRA_INSTRUMENT";
+
+// The address to use when the command line names none: VELTRA_INSTRUMENT
+// when set, else the settings' Address= (empty: none).
+std::string defaultInstrumentAddress(const instrumentSettings& settings);
 
 // A loss in dB as the settings and the command line take it: a finite number
 // from 0 to 60 (a pad more than that leaves nothing to measure).

@@ -100,6 +100,14 @@ TEST_F(InstrumentCli, MeasurePrintsTheReadingWithItsUnit) {
     EXPECT_NE(std::find(lines.begin(), lines.end(), "SENS:FREQ 450012500"), lines.end());
 }
 
+TEST_F(InstrumentCli, PowerOverTheInputRatingIsWarnedAbout) {
+    loopbackScpiServer server(plainTestSet("+6.0E+01")); // the shipped profile's input takes 50 W
+    const auto r = run("--instrument " + server.address() + " --loss-db 0 measure power --freq 450e6");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "60 W\n");
+    EXPECT_NE(r.err.find("more than the 50 W the test set's input takes"), std::string::npos) << r.err;
+}
+
 TEST_F(InstrumentCli, InstrumentFailuresAreExitSeven) {
     loopbackScpiServer noCarrier(plainTestSet("+9.91E+37"));
     const std::string slowProfile = writeProfile("name = \"bench\"\n"

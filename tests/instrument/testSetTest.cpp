@@ -145,6 +145,8 @@ TEST(TestSet, PadLossIsAddedToPowerOnly) {
     TestSet set = TestSet::connect(parseAddress(server.address()), shippedOptions(3.0));
     EXPECT_NEAR(set.measure(Measurement::Power, 450e6).value, 5.01234 * std::pow(10.0, 0.3), 1e-9);
     EXPECT_NEAR(set.measure(Measurement::FrequencyError, 450e6).value, -123.0, 1e-9);
+    EXPECT_EQ(set.maxInputW(), 50.0);
+    EXPECT_NEAR(*set.maxRadioPowerW(), 50.0 * std::pow(10.0, 0.3), 1e-9) << "the pad takes the rest";
 }
 
 TestSetOptions ownProfile(const std::string& text) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -54,6 +55,18 @@ TEST_F(InstrumentSettings, ALossThatIsNoLossIsReportedAndNotUsed) {
         EXPECT_NE(s.problem.find("LossDb"), std::string::npos) << s.problem;
     }
     EXPECT_DOUBLE_EQ(instrumentSettings::load(fs::path("/nonexistent/options.ini")).lossDb, 0.0);
+}
+
+TEST_F(InstrumentSettings, TheEnvironmentNamesTheTestSetBeforeTheFile) {
+    instrumentSettings s;
+    s.address = "192.168.1.40";
+    ::unsetenv(INSTRUMENT_VARIABLE);
+    EXPECT_EQ(defaultInstrumentAddress(s), "192.168.1.40");
+    ::setenv(INSTRUMENT_VARIABLE, "127.0.0.1:40713", 1);
+    EXPECT_EQ(defaultInstrumentAddress(s), "127.0.0.1:40713");
+    ::setenv(INSTRUMENT_VARIABLE, "", 1);
+    EXPECT_EQ(defaultInstrumentAddress(s), "192.168.1.40");
+    ::unsetenv(INSTRUMENT_VARIABLE);
 }
 
 } // namespace
