@@ -2,6 +2,7 @@
 
 #include "link/ProgramDirectory.h"
 #include "link/SerialPortMap.h"
+#include "link/instrumentSettings.h"
 #include "model/modelCatalogue.h"
 #include "report/print/reportPrinting.h"
 #include "shell/TVeltraMDIClient.h"
@@ -109,18 +110,18 @@ void TVeltraApp::startSimulatedTestSet() {
                                 " WARNING", MessageIcon::Exclamation});
         return;
     }
-    if (const char* before = std::getenv(DEFAULT_INSTRUMENT_VARIABLE))
+    if (const char* before = std::getenv(INSTRUMENT_VARIABLE))
         instrumentBefore = before;
-    setenv(DEFAULT_INSTRUMENT_VARIABLE, testSet->address().c_str(), 1);
+    setenv(INSTRUMENT_VARIABLE, testSet->address().c_str(), 1);
 }
 
 void TVeltraApp::stopSimulation() {
     if (testSet) {
         testSet.reset();
         if (instrumentBefore)
-            setenv(DEFAULT_INSTRUMENT_VARIABLE, instrumentBefore->c_str(), 1);
+            setenv(INSTRUMENT_VARIABLE, instrumentBefore->c_str(), 1);
         else
-            unsetenv(DEFAULT_INSTRUMENT_VARIABLE);
+            unsetenv(INSTRUMENT_VARIABLE);
     }
     if (radio) {
         radio->stop();

@@ -30,9 +30,6 @@ class simulatedRadio;
 class simulatedTestSet;
 } // namespace sim
 
-// The default instrument address ("HOST:PORT") where nothing else names one.
-inline constexpr const char* DEFAULT_INSTRUMENT_VARIABLE = "VELTRA_INSTRUMENT";
-
 struct veltraOptions {
     std::string startupText; // the arguments joined with one blank: an archive to load
     bool loadOnStart = false;

@@ -29,6 +29,7 @@ public:
 
     const radioStorage& image() const override { return client.image(); }
     bool imagePresent() const override { return client.state().dataPresent(); }
+    void showStatus(const std::string& text) override { client.setStatusText(QString::fromStdString(text)); }
 
 private:
     TVeltraMainWindow& main;

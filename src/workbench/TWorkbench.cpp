@@ -130,7 +130,7 @@ void TWorkbench::backUpRead() {
     if (!result.written)
         ui.messages.show(backupFailedMessage(result));
     else
-        client.setStatusText(QStringLiteral("Automatic backup saved as ") + qs(result.path.string()));
+        host->showStatus("Automatic backup saved as " + result.path.string());
 }
 
 void TWorkbench::setAutomaticBackups(bool on) {

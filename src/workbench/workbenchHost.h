@@ -41,4 +41,6 @@ public:
     virtual const radioStorage& image() const = 0;
     // The image holds a read radio or a loaded archive.
     virtual bool imagePresent() const = 0;
+    // A line on the main window's status bar.
+    virtual void showStatus(const std::string& text) = 0;
 };

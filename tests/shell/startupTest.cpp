@@ -3,6 +3,7 @@
 // radio at the end.
 #include "shellTestSupport.h"
 
+#include "link/instrumentSettings.h"
 #include "model/radioStorage.h"
 #include "operations/fileModule.h"
 #include "shell/TCommSetupDialog.h"
@@ -141,8 +142,8 @@ TEST_F(startupTest, SimulatedRunSaysSoAndShutDownResetsTheRadio) {
     ASSERT_NE(app->simulatedRadio(), nullptr);
     // A test set measures the simulated radio; its address is the run's default instrument.
     ASSERT_NE(app->simulatedTestSet(), nullptr);
-    ASSERT_NE(std::getenv(DEFAULT_INSTRUMENT_VARIABLE), nullptr);
-    EXPECT_EQ(std::getenv(DEFAULT_INSTRUMENT_VARIABLE), app->simulatedTestSet()->address());
+    ASSERT_NE(std::getenv(INSTRUMENT_VARIABLE), nullptr);
+    EXPECT_EQ(std::getenv(INSTRUMENT_VARIABLE), app->simulatedTestSet()->address());
     EXPECT_NE(app->simulatedTestSet()->port(), 0);
     EXPECT_TRUE(window()->windowTitle().endsWith("SIMULATED RADIO"));
     const int resets = app->simulatedRadio()->resetCount();
