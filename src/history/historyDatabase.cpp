@@ -85,10 +85,24 @@ void historyDatabase::connect() {
     try {
         // Quoted, so that a path with blanks stays one value.
         sql = std::make_unique<soci::session>(soci::sqlite3, "db=\"" + where.connection + "\" timeout=10");
+        // Read before anything is written: a damaged file fails here, and a
+        // database of another program is left exactly as it is.
+        const std::string schemaTable(HISTORY_SCHEMA_TABLE);
+        long long tables = 0;
+        long long known = 0;
+        *sql << "SELECT count(*) FROM sqlite_master WHERE type = 'table'", soci::into(tables);
+        *sql << "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = :t", soci::use(schemaTable),
+            soci::into(known);
+        if (tables > 0 && known == 0)
+            throw historyError("The history file " + where.display +
+                               " is an SQLite database of another program. It is left as it is.");
         // WAL lets the window program read while veltra-cli writes; NORMAL
         // syncs at checkpoints only, which WAL keeps safe against corruption.
         *sql << "PRAGMA journal_mode=WAL";
         *sql << "PRAGMA synchronous=NORMAL";
+    } catch (const historyError&) {
+        sql.reset();
+        throw;
     } catch (const std::exception& e) {
         sql.reset();
         throw historyError("The history file " + where.display +
