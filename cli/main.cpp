@@ -24,6 +24,7 @@ int programCommand(std::span<const std::string> args);
 int reportCommand(std::span<const std::string> args);
 int verifyCommand(std::span<const std::string> args);
 int diffCommand(std::span<const std::string> args);
+int historyCommand(std::span<const std::string> args);
 
 namespace {
 
@@ -39,6 +40,7 @@ const cliCommand COMMANDS[] = {
     {"program", "write the softpots of an archive into the radio it was saved from", programCommand},
     {"verify", "read the radio and compare it with an archive; nothing is written", verifyCommand},
     {"diff", "compare two archives: identity, then every softpot value that differs", diffCommand},
+    {"history", "a radio's recorded events, events since a date, or one value's course", historyCommand},
     {"report", "write the softpot report of an archive (display.txt), optionally as PDF", reportCommand},
     {"simulate", "run the simulated radio on a pseudo-terminal (as veltra-radiosim)", simulateCommand},
     {"bbo-cfg", "decode bbo.cfg into its plain form, or encode a plain form into bbo.cfg", bboCfgCommand},

@@ -5,6 +5,9 @@
 #include "cliConnection.h"
 #include "cliSupport.h"
 #include "consoleLater.h"
+#include "historyOption.h"
+
+#include "history/historyEvents.h"
 
 #include "link/LinkErrors.h"
 #include "operations/fileModule.h"
@@ -12,16 +15,19 @@
 #include "operations/radioOperationsMessages.h"
 #include "operations/softpotComparison.h"
 
+#include <filesystem>
 #include <iostream>
 #include <vector>
 
 namespace {
 
 const char* const HELP_HEAD = "Usage: veltra-cli verify FILE.sfp [--port N | --device PATH] [--trace FILE]\n"
+                              "                         [--history URL]\n"
                               "\n"
                               "Reads the radio on the line and compares every softpot the archive carries\n"
                               "with what the radio holds. Prints each group and point that differs with\n"
-                              "both values. Writes nothing to the radio.\n"
+                              "both values. Writes nothing to the radio. The result is recorded in the\n"
+                              "history.\n"
                               "\n"
                               "Options:\n";
 const char* const HELP_TAIL = "  --help         this text\n"
@@ -30,14 +36,18 @@ const char* const HELP_TAIL = "  --help         this text\n"
 } // namespace
 
 int verifyCommand(std::span<const std::string> args) {
-    const cliOptions parsed(args, CONNECTION_OPTIONS);
+    std::vector<optionSpec> specs(std::begin(CONNECTION_OPTIONS), std::end(CONNECTION_OPTIONS));
+    specs.push_back(HISTORY_OPTION);
+    const cliOptions parsed(args, specs);
     if (parsed.help()) {
-        std::cout << HELP_HEAD << CONNECTION_HELP << HELP_TAIL << EXIT_CODE_HELP
+        std::cout << HELP_HEAD << CONNECTION_HELP << HISTORY_HELP << HELP_TAIL << EXIT_CODE_HELP
                   << "Here 0 means the radio holds every value of the archive, 6 that it does not.\n";
         return EXIT_OK;
     }
     if (parsed.positionals().size() != 1)
         throw usageError("verify needs exactly one archive file");
+    if (parsed.has("--history"))
+        historyFromOptions(parsed); // a URL that cannot be used stops the command before the radio
     cliConnection line(parsed);
 
     radioStorage archive;
@@ -73,6 +83,8 @@ int verifyCommand(std::span<const std::string> args) {
         return EXIT_SERIAL_MISMATCH;
     }
     const std::vector<softpotDifference> differences = compareSoftpots(archive, radio);
+    recordInHistory(parsed, verifyEvent(radio, std::filesystem::absolute(parsed.positionals()[0]), differences),
+                    std::cerr);
     for (const softpotDifference& d : differences)
         std::cout << describeDifference(d) << "\n";
     if (!differences.empty()) {

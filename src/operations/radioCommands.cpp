@@ -113,7 +113,8 @@ readCommandResult readRadioCommand(radioCommandContext& context) {
     return {readCommandOutcome::READ, result.code, radioStatusText(context.storage)};
 }
 
-programCommandOutcome programRadioCommand(radioCommandContext& context) {
+programCommandOutcome programRadioCommand(radioCommandContext& context,
+                                          std::vector<softpotDifference>* notTakenOut) {
     commandRun run(context);
     if (context.messages.ask(radioMessages::PROGRAM_QUESTION, MessageButtons::OkCancel) != MessageAnswer::Ok)
         return programCommandOutcome::CANCELLED;
@@ -150,6 +151,8 @@ programCommandOutcome programRadioCommand(radioCommandContext& context) {
         return programCommandOutcome::SERIAL_MISMATCH;
     }
     if (!notTaken.empty()) {
+        if (notTakenOut != nullptr)
+            *notTakenOut = notTaken;
         run.show(radioMessages::programNotTaken(notTaken));
         return programCommandOutcome::NOT_TAKEN;
     }

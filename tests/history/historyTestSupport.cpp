@@ -30,6 +30,7 @@ freshStore::freshStore(engine kind) {
     if (kind == engine::SQLITE) {
         const std::string file = (scratch / "history.sqlite3").string();
         where = {historyEngine::SQLITE, file, file};
+        given = "sqlite:" + file;
         ready = true;
         return;
     }
@@ -43,7 +44,8 @@ freshStore::freshStore(engine kind) {
     schema = "t" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + "_" + std::to_string(random() % 100000);
     soci::session admin(soci::postgresql, historyLocationFrom(serverUrl).connection);
     admin << "CREATE SCHEMA " << schema;
-    where = historyLocationFrom(urlWithSchema(serverUrl, schema));
+    given = urlWithSchema(serverUrl, schema);
+    where = historyLocationFrom(given);
     ready = true;
 }
 

@@ -33,6 +33,8 @@ public:
 
     bool skipped() const { return !ready; }
     const historyLocation& location() const { return where; }
+    // The store as a technician names it (--history).
+    const std::string& url() const { return given; }
     // A file for an outbox, in the scratch directory.
     std::filesystem::path outbox(const std::string& name = "outbox.sqlite3") const { return scratch / name; }
     const archivetest::scratchDirectory& directory() const { return scratch; }
@@ -44,6 +46,7 @@ private:
     historyLocation where;
     std::string serverUrl;
     std::string schema;
+    std::string given;
     bool ready = false;
 };
 
