@@ -5,6 +5,7 @@
 
 #include "history/historySoci.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -185,22 +186,38 @@ std::size_t historyDatabase::insert(std::span<const historyEvent> events) {
             ++added;
             if (e.values.empty())
                 continue;
-            std::vector<std::string> names;
-            std::vector<int> values;
-            for (const historyValue& v : e.values) {
-                names.push_back(v.name);
-                values.push_back(v.value);
-            }
-            const std::vector<std::string> ids(names.size(), e.id);
-            const std::vector<std::string> serials(names.size(), e.serial);
-            const std::vector<std::string> times(names.size(), e.time);
-            *sql << "INSERT INTO history_value (event_id, serial, name, at_utc, value)"
-                    " VALUES (:e, :s, :n, :t, :v) ON CONFLICT (event_id, name) DO NOTHING",
-                soci::use(ids), soci::use(serials), soci::use(names), soci::use(times), soci::use(values);
+            insertValues(e);
         }
         transaction.commit();
         return added;
     });
+}
+
+void historyDatabase::insertValues(const historyEvent& e) {
+    // Many rows per statement: on a server each statement is a round trip,
+    // and a read carries well over a hundred values.
+    constexpr std::size_t ROWS_PER_STATEMENT = 100;
+    for (std::size_t first = 0; first < e.values.size(); first += ROWS_PER_STATEMENT) {
+        const std::size_t end = std::min(e.values.size(), first + ROWS_PER_STATEMENT);
+        std::string text = "INSERT INTO history_value (event_id, serial, name, at_utc, value) VALUES ";
+        for (std::size_t i = first; i < end; ++i) {
+            const std::string n = std::to_string(i);
+            text += std::string(i == first ? "(" : ", (") + ":e" + n + ", :s" + n + ", :n" + n + ", :t" + n + ", :v" + n + ")";
+        }
+        text += " ON CONFLICT (event_id, name) DO NOTHING";
+        soci::statement st(*sql);
+        for (std::size_t i = first; i < end; ++i) {
+            st.exchange(soci::use(e.id));
+            st.exchange(soci::use(e.serial));
+            st.exchange(soci::use(e.values[i].name));
+            st.exchange(soci::use(e.time));
+            st.exchange(soci::use(e.values[i].value));
+        }
+        st.alloc();
+        st.prepare(text);
+        st.define_and_bind();
+        st.execute(true);
+    }
 }
 
 std::vector<historyEvent> historyDatabase::listEvents(const std::string& condition, const std::string& argument) {

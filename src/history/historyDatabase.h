@@ -67,6 +67,7 @@ private:
     auto guarded(const char* doing, Work work);
     std::vector<historyEvent> listEvents(const std::string& where, const std::string& argument);
     std::vector<historyValue> valuesOf(const std::string& id);
+    void insertValues(const historyEvent& event);
 
     historyLocation where;
     std::unique_ptr<soci::session> sql;
