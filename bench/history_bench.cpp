@@ -56,8 +56,9 @@ std::string stamp(int n) {
     // One event every ten minutes from 2020 on: distinct, sortable times.
     const long long minutes = 10LL * n;
     char text[40];
-    std::snprintf(text, sizeof text, "2020-%02lld-%02lldT%02lld:%02lld:00.000Z", 1 + minutes / (60 * 24 * 28) % 12,
-                  1 + minutes / (60 * 24) % 28, minutes / 60 % 24, minutes % 60);
+    std::snprintf(text, sizeof text, "2020-%02lld-%02lldT%02lld:%02lld:00.000Z",
+                  1 + minutes / (60 * 24 * 28) % 12, 1 + minutes / (60 * 24) % 28, minutes / 60 % 24,
+                  minutes % 60);
     return std::to_string(2020 + minutes / (60 * 24 * 28 * 12)) + std::string(text).substr(4);
 }
 
@@ -85,8 +86,7 @@ void fill(historyDatabase& db) {
                 std::chrono::duration<double>(clock_type::now() - start).count());
 }
 
-template <typename Query>
-void measure(const char* what, Query query) {
+template <typename Query> void measure(const char* what, Query query) {
     std::mt19937 random(7);
     std::vector<double> ms;
     std::size_t rows = 0;
@@ -98,8 +98,8 @@ void measure(const char* what, Query query) {
         ms.push_back(std::chrono::duration<double, std::milli>(clock_type::now() - start).count());
     }
     std::sort(ms.begin(), ms.end());
-    std::printf("  %-34s median %6.2f ms, 95th %6.2f ms, max %6.2f ms (%zu rows each)\n", what, ms[ms.size() / 2],
-                ms[ms.size() * 95 / 100], ms.back(), rows / QUERIES);
+    std::printf("  %-34s median %6.2f ms, 95th %6.2f ms, max %6.2f ms (%zu rows each)\n", what,
+                ms[ms.size() / 2], ms[ms.size() * 95 / 100], ms.back(), rows / QUERIES);
 }
 
 void report(const char* what, std::vector<double> ms) {
@@ -151,15 +151,17 @@ int main() {
     if (::mkdtemp(pattern.data()) == nullptr)
         return 1;
     const std::filesystem::path dir = pattern;
-    std::printf("history_bench: %d events, %d radios, %d reads per radio; goals: queries < 20 ms, recording < 5 ms\n",
-                EVENTS, RADIOS, READS_PER_RADIO);
+    std::printf(
+        "history_bench: %d events, %d radios, %d reads per radio; goals: queries < 20 ms, recording < 5 ms\n",
+        EVENTS, RADIOS, READS_PER_RADIO);
 
     const std::string file = (dir / "history.sqlite3").string();
     run("SQLite", {historyEngine::SQLITE, file, file}, dir / "outbox-sqlite.sqlite3");
 
     const char* server = std::getenv("VELTRA_TEST_PG_URL");
     if (server == nullptr || *server == '\0') {
-        std::printf("PostgreSQL: skipped (set VELTRA_TEST_PG_URL; tools/pg-test-server start DIR prints one)\n");
+        std::printf(
+            "PostgreSQL: skipped (set VELTRA_TEST_PG_URL; tools/pg-test-server start DIR prints one)\n");
     } else {
         const std::string schema = "bench" + std::to_string(::getpid());
         const historyLocation admin = historyLocationFrom(server);
@@ -167,8 +169,10 @@ int main() {
             soci::session s(soci::postgresql, admin.connection);
             s << "CREATE SCHEMA " << schema;
         }
-        run("PostgreSQL", historyLocationFrom(std::string(server) + (std::string(server).find('?') == std::string::npos ? "?" : "&") +
-                                              "options=-csearch_path%3D" + schema),
+        run("PostgreSQL",
+            historyLocationFrom(std::string(server) +
+                                (std::string(server).find('?') == std::string::npos ? "?" : "&") +
+                                "options=-csearch_path%3D" + schema),
             dir / "outbox-pg.sqlite3");
         soci::session s(soci::postgresql, admin.connection);
         s << "SET client_min_messages = warning";

@@ -33,8 +33,8 @@ const char* const HELP_HEAD =
 const char* const HELP_TAIL = "  --help         this text\n"
                               "\n";
 
-const optionSpec OPTIONS[] = {{"--since", true}, {"--softpot", true}, {"--json", false}, {"--csv", false},
-                              HISTORY_OPTION};
+const optionSpec OPTIONS[] = {
+    {"--since", true}, {"--softpot", true}, {"--json", false}, {"--csv", false}, HISTORY_OPTION};
 
 enum class outputForm { TEXT, JSON, CSV };
 
@@ -53,11 +53,12 @@ void printEvents(std::ostream& out, const std::vector<historyEvent>& events, out
         out << "[";
         for (std::size_t i = 0; i < events.size(); ++i) {
             const historyEvent& e = events[i];
-            out << (i ? ",\n " : "\n ") << "{\"id\": " << jsonString(e.id) << ", \"time\": " << jsonString(e.time)
-                << ", \"kind\": " << jsonString(historyKindName(e.kind)) << ", \"serial\": " << jsonString(e.serial)
-                << ", \"model\": " << jsonString(e.model) << ", \"bench\": " << jsonString(e.bench)
-                << ", \"user\": " << jsonString(e.user) << ", \"version\": " << jsonString(e.version)
-                << ", \"summary\": " << jsonString(e.summary)
+            out << (i ? ",\n " : "\n ") << "{\"id\": " << jsonString(e.id)
+                << ", \"time\": " << jsonString(e.time)
+                << ", \"kind\": " << jsonString(historyKindName(e.kind))
+                << ", \"serial\": " << jsonString(e.serial) << ", \"model\": " << jsonString(e.model)
+                << ", \"bench\": " << jsonString(e.bench) << ", \"user\": " << jsonString(e.user)
+                << ", \"version\": " << jsonString(e.version) << ", \"summary\": " << jsonString(e.summary)
                 << ", \"details\": " << (e.payload.empty() ? "null" : e.payload) << "}";
         }
         out << (events.empty() ? "]\n" : "\n]\n");
@@ -71,8 +72,9 @@ void printEvents(std::ostream& out, const std::vector<historyEvent>& events, out
         return;
     case outputForm::TEXT:
         for (const historyEvent& e : events)
-            out << e.time << "  " << historyKindName(e.kind) << std::string(8 - historyKindName(e.kind).size(), ' ')
-                << e.serial << "  " << e.bench << "  " << e.user << "  " << e.summary << '\n';
+            out << e.time << "  " << historyKindName(e.kind)
+                << std::string(8 - historyKindName(e.kind).size(), ' ') << e.serial << "  " << e.bench << "  "
+                << e.user << "  " << e.summary << '\n';
         if (events.empty())
             out << "No events recorded\n";
         return;
@@ -86,9 +88,11 @@ void printCourse(std::ostream& out, const std::string& serial, const std::string
         out << "[";
         for (std::size_t i = 0; i < course.size(); ++i) {
             const historyCoursePoint& p = course[i];
-            out << (i ? ",\n " : "\n ") << "{\"id\": " << jsonString(p.eventId) << ", \"time\": " << jsonString(p.time)
-                << ", \"kind\": " << jsonString(historyKindName(p.kind)) << ", \"serial\": " << jsonString(serial)
-                << ", \"softpot\": " << jsonString(name) << ", \"value\": " << p.value << "}";
+            out << (i ? ",\n " : "\n ") << "{\"id\": " << jsonString(p.eventId)
+                << ", \"time\": " << jsonString(p.time)
+                << ", \"kind\": " << jsonString(historyKindName(p.kind))
+                << ", \"serial\": " << jsonString(serial) << ", \"softpot\": " << jsonString(name)
+                << ", \"value\": " << p.value << "}";
         }
         out << (course.empty() ? "]\n" : "\n]\n");
         return;
@@ -100,8 +104,8 @@ void printCourse(std::ostream& out, const std::string& serial, const std::string
     case outputForm::TEXT:
         out << name << " of " << serial << '\n';
         for (const historyCoursePoint& p : course)
-            out << p.time << "  " << historyKindName(p.kind) << std::string(8 - historyKindName(p.kind).size(), ' ')
-                << p.value << '\n';
+            out << p.time << "  " << historyKindName(p.kind)
+                << std::string(8 - historyKindName(p.kind).size(), ' ') << p.value << '\n';
         return;
     }
 }
@@ -141,7 +145,8 @@ int historyCommand(std::span<const std::string> args) {
         } else if (softpot) {
             const auto course = store.softpotCourse(serial, *softpot);
             if (course.empty()) {
-                std::cerr << "veltra-cli history: no value \"" << *softpot << "\" recorded for " << serial << "\n";
+                std::cerr << "veltra-cli history: no value \"" << *softpot << "\" recorded for " << serial
+                          << "\n";
                 const auto names = store.softpotNames(serial);
                 if (!names.empty())
                     std::cerr << "Values recorded for " << serial << ":\n";

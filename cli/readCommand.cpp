@@ -106,7 +106,8 @@ int readCommand(std::span<const std::string> args) {
         else
             console.show(backupFailedMessage(backup));
     }
-    recordInHistory(parsed, readEvent(image, backup.written ? backup.path : std::filesystem::path()), std::cerr);
+    recordInHistory(parsed, readEvent(image, backup.written ? backup.path : std::filesystem::path()),
+                    std::cerr);
     if (save) {
         std::error_code reason;
         if (!files.write(*save, image, reason)) {

@@ -83,7 +83,8 @@ int verifyCommand(std::span<const std::string> args) {
         return EXIT_SERIAL_MISMATCH;
     }
     const std::vector<softpotDifference> differences = compareSoftpots(archive, radio);
-    recordInHistory(parsed, verifyEvent(radio, std::filesystem::absolute(parsed.positionals()[0]), differences),
+    recordInHistory(parsed,
+                    verifyEvent(radio, std::filesystem::absolute(parsed.positionals()[0]), differences),
                     std::cerr);
     for (const softpotDifference& d : differences)
         std::cout << describeDifference(d) << "\n";

@@ -29,8 +29,7 @@ struct eventRow {
     historyEvent event;
     std::string kind;
 
-    template <typename Statement>
-    void bind(Statement& st) {
+    template <typename Statement> void bind(Statement& st) {
         st.exchange(soci::into(event.id));
         st.exchange(soci::into(event.time));
         st.exchange(soci::into(event.bench));
@@ -57,8 +56,7 @@ historyDatabase::historyDatabase(historyLocation location) : where(std::move(loc
 
 historyDatabase::~historyDatabase() = default;
 
-template <typename Work>
-auto historyDatabase::guarded(const char* doing, Work work) {
+template <typename Work> auto historyDatabase::guarded(const char* doing, Work work) {
     try {
         return work();
     } catch (const historyError&) {
@@ -74,8 +72,8 @@ void historyDatabase::connect() {
         try {
             sql = std::make_unique<soci::session>(soci::postgresql, where.connection);
         } catch (const std::exception& e) {
-            throw historyError("The history server " + where.display + " cannot be reached or refused the login: " +
-                               firstLine(e.what()));
+            throw historyError("The history server " + where.display +
+                               " cannot be reached or refused the login: " + firstLine(e.what()));
         }
         return;
     }
@@ -92,8 +90,8 @@ void historyDatabase::connect() {
         long long tables = 0;
         long long known = 0;
         *sql << "SELECT count(*) FROM sqlite_master WHERE type = 'table'", soci::into(tables);
-        *sql << "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = :t", soci::use(schemaTable),
-            soci::into(known);
+        *sql << "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = :t",
+            soci::use(schemaTable), soci::into(known);
         if (tables > 0 && known == 0)
             throw historyError("The history file " + where.display +
                                " is an SQLite database of another program. It is left as it is.");
@@ -144,9 +142,9 @@ void historyDatabase::migrate() {
             }
             *sql << "SELECT max(version) FROM " << schemaTable, soci::into(version);
             if (version > SCHEMA_VERSION)
-                throw historyError("The history at " + where.display + " was written by a newer Veltra (schema " +
-                                   std::to_string(version) + "; this Veltra knows up to " +
-                                   std::to_string(SCHEMA_VERSION) +
+                throw historyError("The history at " + where.display +
+                                   " was written by a newer Veltra (schema " + std::to_string(version) +
+                                   "; this Veltra knows up to " + std::to_string(SCHEMA_VERSION) +
                                    "). It is left unchanged: update Veltra on this bench.");
             for (const historyMigration& step : historyMigrations()) {
                 if (step.version <= version)
@@ -174,12 +172,13 @@ std::size_t historyDatabase::insert(std::span<const historyEvent> events) {
         soci::transaction transaction(*sql);
         for (const historyEvent& e : events) {
             const std::string kind(historyKindName(e.kind));
-            soci::statement st = (sql->prepare << "INSERT INTO history_event (" << EVENT_COLUMNS
-                                                << ", image) VALUES (:id, :t, :b, :u, :v, :k, :s, :m, :su, :p, :i)"
-                                                   " ON CONFLICT (id) DO NOTHING",
-                                  soci::use(e.id), soci::use(e.time), soci::use(e.bench), soci::use(e.user),
-                                  soci::use(e.version), soci::use(kind), soci::use(e.serial), soci::use(e.model),
-                                  soci::use(e.summary), soci::use(e.payload), soci::use(e.image));
+            soci::statement st =
+                (sql->prepare << "INSERT INTO history_event (" << EVENT_COLUMNS
+                              << ", image) VALUES (:id, :t, :b, :u, :v, :k, :s, :m, :su, :p, :i)"
+                                 " ON CONFLICT (id) DO NOTHING",
+                 soci::use(e.id), soci::use(e.time), soci::use(e.bench), soci::use(e.user),
+                 soci::use(e.version), soci::use(kind), soci::use(e.serial), soci::use(e.model),
+                 soci::use(e.summary), soci::use(e.payload), soci::use(e.image));
             st.execute(true);
             if (st.get_affected_rows() == 0)
                 continue;
@@ -202,7 +201,8 @@ void historyDatabase::insertValues(const historyEvent& e) {
         std::string text = "INSERT INTO history_value (event_id, serial, name, at_utc, value) VALUES ";
         for (std::size_t i = first; i < end; ++i) {
             const std::string n = std::to_string(i);
-            text += std::string(i == first ? "(" : ", (") + ":e" + n + ", :s" + n + ", :n" + n + ", :t" + n + ", :v" + n + ")";
+            text += std::string(i == first ? "(" : ", (") + ":e" + n + ", :s" + n + ", :n" + n + ", :t" + n +
+                    ", :v" + n + ")";
         }
         text += " ON CONFLICT (event_id, name) DO NOTHING";
         soci::statement st(*sql);
@@ -220,7 +220,8 @@ void historyDatabase::insertValues(const historyEvent& e) {
     }
 }
 
-std::vector<historyEvent> historyDatabase::listEvents(const std::string& condition, const std::string& argument) {
+std::vector<historyEvent> historyDatabase::listEvents(const std::string& condition,
+                                                      const std::string& argument) {
     return guarded("read", [&] {
         std::vector<historyEvent> events;
         eventRow row;
@@ -249,8 +250,9 @@ std::vector<historyEvent> historyDatabase::eventsSince(std::string_view time) {
 std::vector<historyValue> historyDatabase::valuesOf(const std::string& id) {
     std::vector<historyValue> values;
     historyValue v;
-    soci::statement st = (sql->prepare << "SELECT name, value FROM history_value WHERE event_id = :e ORDER BY name",
-                          soci::use(id), soci::into(v.name), soci::into(v.value));
+    soci::statement st =
+        (sql->prepare << "SELECT name, value FROM history_value WHERE event_id = :e ORDER BY name",
+         soci::use(id), soci::into(v.name), soci::into(v.value));
     st.execute(false);
     while (st.fetch())
         values.push_back(v);
@@ -282,9 +284,9 @@ std::vector<historyEvent> historyDatabase::oldest(std::size_t limit) {
     return guarded("read", [&] {
         std::vector<std::string> ids;
         std::string id;
-        soci::statement st = (sql->prepare << "SELECT id FROM history_event ORDER BY at_utc, id LIMIT "
-                                           << limit,
-                              soci::into(id));
+        soci::statement st =
+            (sql->prepare << "SELECT id FROM history_event ORDER BY at_utc, id LIMIT " << limit,
+             soci::into(id));
         st.execute(false);
         while (st.fetch())
             ids.push_back(id);
@@ -315,7 +317,8 @@ std::size_t historyDatabase::count() {
     });
 }
 
-std::vector<historyCoursePoint> historyDatabase::softpotCourse(std::string_view serial, std::string_view name) {
+std::vector<historyCoursePoint> historyDatabase::softpotCourse(std::string_view serial,
+                                                               std::string_view name) {
     return guarded("read", [&] {
         const std::string s(serial);
         const std::string n(name);
@@ -342,8 +345,9 @@ std::vector<std::string> historyDatabase::softpotNames(std::string_view serial) 
         const std::string s(serial);
         std::vector<std::string> names;
         std::string name;
-        soci::statement st = (sql->prepare << "SELECT DISTINCT name FROM history_value WHERE serial = :s ORDER BY name",
-                              soci::use(s), soci::into(name));
+        soci::statement st =
+            (sql->prepare << "SELECT DISTINCT name FROM history_value WHERE serial = :s ORDER BY name",
+             soci::use(s), soci::into(name));
         st.execute(false);
         while (st.fetch())
             names.push_back(name);

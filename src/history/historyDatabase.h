@@ -63,8 +63,7 @@ public:
 private:
     void connect();
     void migrate();
-    template <typename Work>
-    auto guarded(const char* doing, Work work);
+    template <typename Work> auto guarded(const char* doing, Work work);
     std::vector<historyEvent> listEvents(const std::string& where, const std::string& argument);
     std::vector<historyValue> valuesOf(const std::string& id);
     void insertValues(const historyEvent& event);

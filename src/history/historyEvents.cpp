@@ -132,7 +132,8 @@ historyEvent programEvent(const radioStorage& sent, programResult result,
 historyEvent verifyEvent(const radioStorage& radio, const std::filesystem::path& archive,
                          std::span<const softpotDifference> differences) {
     historyEvent event = imageEvent(historyKind::VERIFY, radio);
-    event.summary = differences.empty() ? "equal to the archive" : countText(differences.size(), "values differ");
+    event.summary =
+        differences.empty() ? "equal to the archive" : countText(differences.size(), "values differ");
     event.payload = "{\"archive\":" + historyJsonString(archive.string()) +
                     ",\"equal\":" + (differences.empty() ? "true" : "false") +
                     ",\"differences\":" + differencesJson(differences, "archive", "radio") + "}";
@@ -145,7 +146,8 @@ historyEvent storeEvent(std::string_view serial, std::string_view model, const s
     event.summary = value.procedure + (value.point.empty() ? "" : " " + value.point) + ": " +
                     std::to_string(value.oldValue) + " -> " + std::to_string(value.newValue);
     event.payload = "{\"procedure\":" + historyJsonString(value.procedure) +
-                    ",\"point\":" + historyJsonString(value.point) + ",\"old\":" + std::to_string(value.oldValue) +
+                    ",\"point\":" + historyJsonString(value.point) +
+                    ",\"old\":" + std::to_string(value.oldValue) +
                     ",\"new\":" + std::to_string(value.newValue) + "}";
     return event;
 }
@@ -166,7 +168,7 @@ historyEvent alignEvent(std::string_view serial, std::string_view model, const a
     rows += "]";
     event.summary = countText(table.rows.size(), "alignment results");
     event.payload = "{\"instrument\":" + historyJsonString(instrument) +
-                    ",\"limitsHash\":" + historyJsonString(limitsHash) + ",\"columns\":" + list(table.columns) +
-                    ",\"rows\":" + rows + "}";
+                    ",\"limitsHash\":" + historyJsonString(limitsHash) +
+                    ",\"columns\":" + list(table.columns) + ",\"rows\":" + rows + "}";
     return event;
 }

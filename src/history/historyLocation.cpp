@@ -131,7 +131,8 @@ historyLocation historyLocationFrom(std::string_view text) {
     const std::string_view url = trim(text);
     if (url.empty())
         throw historyError("The history location is empty; give a postgresql:// URL or a file.");
-    const std::string scheme = lower(url.substr(0, url.find(':') == std::string_view::npos ? 0 : url.find(':')));
+    const std::string scheme =
+        lower(url.substr(0, url.find(':') == std::string_view::npos ? 0 : url.find(':')));
     if (scheme == "postgresql" || scheme == "postgres") {
         if (!startsWith(url.substr(scheme.size()), "://"))
             throw historyError("The history URL \"" + withoutPassword(url) +
@@ -177,7 +178,8 @@ std::optional<std::string> configuredHistoryUrl(const fs::path& optionsFile) {
             continue;
         }
         const auto equals = text.find('=');
-        if (!inOptions || equals == std::string_view::npos || lower(trim(text.substr(0, equals))) != "history")
+        if (!inOptions || equals == std::string_view::npos ||
+            lower(trim(text.substr(0, equals))) != "history")
             continue;
         const std::string_view value = trim(text.substr(equals + 1));
         if (value.empty())

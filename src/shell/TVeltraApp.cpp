@@ -10,6 +10,7 @@
 #include "shell/shellTexts.h"
 #include "sim/radioProfile.h"
 #include "sim/simulatedRadio.h"
+#include "workbench/THistory.h"
 #include "workbench/TWorkbench.h"
 
 #include <QCoreApplication>
@@ -106,7 +107,8 @@ int TVeltraApp::start() {
         std::make_unique<TVeltraMainWindow>(appState, services, options.programDirectory, radio != nullptr,
                                             radio ? QString::fromStdString(radio->devicePath()) : QString());
     TVeltraMDIClient* client = window->client();
-    new TWorkbench(*window, *recent, services); // a child of the window
+    auto* workbench = new TWorkbench(*window, *recent, services); // a child of the window
+    new THistory(*window, *workbench, services);                  // so is the history
     client->setCommandHandler(CM_PRINTER_SETUP, [this, client] {
         reportPrinter->printerSetup(client->image(), client->state(), window.get());
     });

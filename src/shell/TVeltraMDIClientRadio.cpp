@@ -89,9 +89,11 @@ void TVeltraMDIClient::programAll() {
                 radioTask::onGuiThread([&] { holder.open(title, picture); });
             };
             context.setBusy = [&](bool on) { radioTask::onGuiThread([&] { holder.setBusy(on); }); };
-            programRadioCommand(context);
+            notTaken.clear();
+            programOutcome = programRadioCommand(context, &notTaken);
         },
         ui.messages, holder);
     holder.finish();
+    emit programAllComplete();
     emit commandsChanged();
 }

@@ -127,12 +127,15 @@ void TWorkbench::remember(const QString& path) {
 }
 
 void TWorkbench::backUpRead() {
-    if (!options.automaticBackups())
+    if (!options.automaticBackups()) {
+        emit readBackedUp({});
         return;
+    }
     fileModule files;
     const backupResult result = writeBackup(files, client.image(), backupDirectory());
     if (!result.written)
         ui.messages.show(backupFailedMessage(result));
+    emit readBackedUp(result.written ? QString::fromStdString(result.path.string()) : QString());
 }
 
 void TWorkbench::setAutomaticBackups(bool on) {

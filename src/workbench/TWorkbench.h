@@ -45,6 +45,11 @@ public:
     QAction* traceWindowAction() const { return traceWindowItem; }
     TSerialTraceWindow* traceWindow() const { return trace; }
 
+signals:
+    // After a successful read, once its automatic backup is written: the
+    // backup's path, or empty when none was kept.
+    void readBackedUp(const QString& path);
+
 private:
     void updateItems();
     void rebuildRecent();

@@ -49,10 +49,12 @@ protected:
         const fs::path out = store.outbox("stdout");
         const fs::path err = store.outbox("stderr");
         // The outbox and the backups of this test lie in its scratch directory.
-        const std::string command = "XDG_DATA_HOME='" + store.directory().path().string() + "' '" + CLI.string() +
-                                    "' " + arguments + " </dev/null >'" + out.string() + "' 2>'" + err.string() + "'";
+        const std::string command = "XDG_DATA_HOME='" + store.directory().path().string() + "' '" +
+                                    CLI.string() + "' " + arguments + " </dev/null >'" + out.string() +
+                                    "' 2>'" + err.string() + "'";
         const int raw = std::system(command.c_str());
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, archivetest::readWhole(out), archivetest::readWhole(err)};
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, archivetest::readWhole(out),
+                archivetest::readWhole(err)};
     }
     std::string device() const { return "--device '" + radio->devicePath() + "'"; }
 };
@@ -83,10 +85,12 @@ TEST_P(historyCliTest, listsEventsAsJsonOrCsvAndOneValuesCourse) {
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_EQ(r.out.front(), '[') << "stdout holds the array only: " << r.out;
     EXPECT_EQ(r.out.substr(r.out.size() - 2), "]\n");
-    for (const char* field : {"\"id\": ", "\"time\": \"20", "\"serial\": \"123ABC7890\"", "\"bench\": ", "\"user\": "})
+    for (const char* field :
+         {"\"id\": ", "\"time\": \"20", "\"serial\": \"123ABC7890\"", "\"bench\": ", "\"user\": "})
         EXPECT_EQ(occurrences(r.out, field), 4u) << field;
     EXPECT_EQ(occurrences(r.out, "\"kind\": \"read\""), 3u);
-    EXPECT_NE(r.out.find("\"archive\":\"/archives/a \\\"b\\\".sfp\",\"equal\":true"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"archive\":\"/archives/a \\\"b\\\".sfp\",\"equal\":true"), std::string::npos)
+        << r.out;
 
     r = run("history 123ABC7890 --softpot 'REFERENCE OSCILLATOR WARP' --csv" + history);
     ASSERT_EQ(r.status, 0) << r.err;
@@ -115,7 +119,8 @@ TEST_P(historyCliTest, aRefusingHistoryLeavesTheReadAloneAndTheEventWaits) {
 
     r = run("history --since 2000-01-01 --json --history '" + store.url() + "'");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(occurrences(r.out, "\"kind\": \"read\""), 1u) << "sent by the first command that opened it: " << r.out;
+    EXPECT_EQ(occurrences(r.out, "\"kind\": \"read\""), 1u)
+        << "sent by the first command that opened it: " << r.out;
     r = run("history --since 2000-01-01 --json --history '" + store.url() + "'");
     EXPECT_EQ(occurrences(r.out, "\"kind\": \"read\""), 1u) << "and only once";
 }

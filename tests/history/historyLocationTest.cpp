@@ -18,12 +18,14 @@ struct locationCase {
 
 const locationCase LOCATIONS[] = {
     {"postgresql://veltra@shop-server/veltra", historyEngine::POSTGRESQL,
-     "user='veltra' host='shop-server' dbname='veltra' connect_timeout='3'", "postgresql://veltra@shop-server/veltra"},
+     "user='veltra' host='shop-server' dbname='veltra' connect_timeout='3'",
+     "postgresql://veltra@shop-server/veltra"},
     {"postgres://tech:s3cr%27t@10.0.0.5:5433/radios?connect_timeout=10", historyEngine::POSTGRESQL,
      "user='tech' password='s3cr\\'t' port='5433' host='10.0.0.5' dbname='radios' connect_timeout='10'",
      "postgres://tech@10.0.0.5:5433/radios?connect_timeout=10"},
     {"  postgresql://veltra@[::1]:5432/veltra\n", historyEngine::POSTGRESQL,
-     "user='veltra' port='5432' host='::1' dbname='veltra' connect_timeout='3'", "postgresql://veltra@[::1]:5432/veltra"},
+     "user='veltra' port='5432' host='::1' dbname='veltra' connect_timeout='3'",
+     "postgresql://veltra@[::1]:5432/veltra"},
     {"sqlite:/srv/veltra/history.sqlite3", historyEngine::SQLITE, "/srv/veltra/history.sqlite3",
      "/srv/veltra/history.sqlite3"},
     {"sqlite:///srv/h.sqlite3", historyEngine::SQLITE, "/srv/h.sqlite3", "/srv/h.sqlite3"},
@@ -55,7 +57,10 @@ TEST(historyLocationTest, takesTheHistoryKeyOfTheOptionsSection) {
 }
 
 TEST(historyLocationTest, aDamagedRadioIdentityBecomesPlainText) {
-    EXPECT_EQ(historyText(std::string("12\xf6" "AB\x01 ", 7)), "12?AB?");
+    EXPECT_EQ(historyText(std::string("12\xf6"
+                                      "AB\x01 ",
+                                      7)),
+              "12?AB?");
     EXPECT_EQ(historyText("  123ABC7890   "), "123ABC7890");
 }
 

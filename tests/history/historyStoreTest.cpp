@@ -102,7 +102,8 @@ TEST_P(historyStoreTest, refusesANewerSchemaAndLeavesItAlone) {
         historyDatabase db(store.location());
         FAIL() << "a newer schema was opened";
     } catch (const historyError& e) {
-        EXPECT_NE(std::string(e.what()).find("newer Veltra (schema 7; this Veltra knows up to 1)"), std::string::npos)
+        EXPECT_NE(std::string(e.what()).find("newer Veltra (schema 7; this Veltra knows up to 1)"),
+                  std::string::npos)
             << e.what();
     }
     store.execute("UPDATE veltra_history_schema SET version = 1");

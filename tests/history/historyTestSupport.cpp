@@ -18,8 +18,8 @@ std::optional<std::string> testServerUrl() {
 }
 
 std::string urlWithSchema(const std::string& serverUrl, const std::string& schema) {
-    return serverUrl + (serverUrl.find('?') == std::string::npos ? "?" : "&") +
-           "options=-csearch_path%3D" + schema;
+    return serverUrl + (serverUrl.find('?') == std::string::npos ? "?" : "&") + "options=-csearch_path%3D" +
+           schema;
 }
 
 const char* engineName(engine kind) {
@@ -41,7 +41,8 @@ freshStore::freshStore(engine kind) {
     // Tests run in parallel, also from two build trees: a schema each.
     static std::atomic<int> counter{0};
     std::random_device random;
-    schema = "t" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + "_" + std::to_string(random() % 100000);
+    schema = "t" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + "_" +
+             std::to_string(random() % 100000);
     soci::session admin(soci::postgresql, historyLocationFrom(serverUrl).connection);
     admin << "CREATE SCHEMA " << schema;
     given = urlWithSchema(serverUrl, schema);
