@@ -33,7 +33,7 @@ historyLocation chosenLocation(const std::optional<historyLocation>& given, QStr
 
 THistory::THistory(TVeltraMainWindow& main, TWorkbench& workbench, const shellServices& services,
                    std::optional<historyLocation> given)
-    : QObject(&main), mainWindow(main), client(*main.client()), ui(services),
+    : QObject(&main), mainWindow(main), client(*main.client()), clientAlive(main.client()), ui(services),
       where(chosenLocation(given, locationNote)) {
     recorder = std::make_unique<historyRecorder>(where, historyOutboxFile());
 
@@ -68,7 +68,8 @@ THistory::THistory(TVeltraMainWindow& main, TWorkbench& workbench, const shellSe
 }
 
 THistory::~THistory() {
-    client.setStoreRecorder(nullptr);
+    if (clientAlive)
+        clientAlive->setStoreRecorder(nullptr);
     courier.reset(); // before the label goes: its last result is dropped
 }
 

@@ -12,6 +12,7 @@
 #include "history/historyRecorder.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <memory>
 #include <optional>
@@ -51,6 +52,7 @@ private:
 
     TVeltraMainWindow& mainWindow;
     TVeltraMDIClient& client;
+    QPointer<TVeltraMDIClient> clientAlive; // the window's children go before us
     shellServices ui;
     historyLocation where;
     QString locationNote;
