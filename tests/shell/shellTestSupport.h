@@ -84,7 +84,9 @@ public:
             previous = old;
         ::setenv("XDG_DATA_HOME", home.c_str(), 1);
     }
-    ~scopedDataHome() { previous ? ::setenv("XDG_DATA_HOME", previous->c_str(), 1) : ::unsetenv("XDG_DATA_HOME"); }
+    ~scopedDataHome() {
+        previous ? ::setenv("XDG_DATA_HOME", previous->c_str(), 1) : ::unsetenv("XDG_DATA_HOME");
+    }
     scopedDataHome(const scopedDataHome&) = delete;
     scopedDataHome& operator=(const scopedDataHome&) = delete;
 
