@@ -26,6 +26,7 @@ int reportCommand(std::span<const std::string> args);
 int verifyCommand(std::span<const std::string> args);
 int diffCommand(std::span<const std::string> args);
 int instrumentCommand(std::span<const std::string> args);
+int historyCommand(std::span<const std::string> args);
 
 namespace {
 
@@ -41,6 +42,7 @@ const cliCommand COMMANDS[] = {
     {"program", "write the softpots of an archive into the radio it was saved from", programCommand},
     {"verify", "read the radio and compare it with an archive; nothing is stored", verifyCommand},
     {"diff", "compare two archives: identity, then every softpot value that differs", diffCommand},
+    {"history", "a radio's recorded events, events since a date, or one value's course", historyCommand},
     {"report", "write the softpot report of an archive (display.txt), optionally as PDF", reportCommand},
     {"instrument", "identify the test set on the LAN, or take one reading (power, frequency error...)",
      instrumentCommand},

@@ -3,6 +3,9 @@
 #include "cliConnection.h"
 #include "cliSupport.h"
 #include "consoleLater.h"
+#include "historyOption.h"
+
+#include "history/historyEvents.h"
 
 #include "operations/fileModule.h"
 #include "operations/radioCommands.h"
@@ -14,12 +17,14 @@ namespace {
 
 const char* const HELP_HEAD =
     "Usage: veltra-cli program FILE.sfp [--port N | --device PATH] [--trace FILE] [--yes]\n"
+    "                          [--history URL]\n"
     "\n"
     "Loads the softpot archive with every check of Load Archive File, asks\n"
     "\"Program Radio?\" and writes every softpot the archive carries into the radio\n"
     "as Program All does. The radio's serial number is checked first: another\n"
     "radio on the line is left untouched (exit status 5). Everything written is\n"
     "read back; values the radio did not take are listed (exit status 6).\n"
+    "What was written and what the read-back found are recorded in the history.\n"
     "\n"
     "Options:\n";
 const char* const HELP_TAIL = "  --yes          do not ask; needed when there is no terminal to ask on\n"
@@ -29,6 +34,7 @@ const char* const HELP_TAIL = "  --yes          do not ask; needed when there is
 std::vector<optionSpec> options() {
     std::vector<optionSpec> specs(std::begin(CONNECTION_OPTIONS), std::end(CONNECTION_OPTIONS));
     specs.push_back({"--yes", false});
+    specs.push_back(HISTORY_OPTION);
     return specs;
 }
 
@@ -38,11 +44,13 @@ int programCommand(std::span<const std::string> args) {
     const auto specs = options();
     const cliOptions parsed(args, specs);
     if (parsed.help()) {
-        std::cout << HELP_HEAD << CONNECTION_HELP << HELP_TAIL << EXIT_CODE_HELP;
+        std::cout << HELP_HEAD << CONNECTION_HELP << HISTORY_HELP << HELP_TAIL << EXIT_CODE_HELP;
         return EXIT_OK;
     }
     if (parsed.positionals().size() != 1)
         throw usageError("program needs exactly one archive file");
+    if (parsed.has("--history"))
+        historyFromOptions(parsed); // a URL that cannot be used stops the command before the radio
     cliConnection line(parsed);
 
     radioStorage image;
@@ -60,9 +68,20 @@ int programCommand(std::span<const std::string> args) {
     consoleProgress progress(std::cout, stdoutIsTerminal());
     deferredPresenter later(messages);
     radioCommandContext context{image, state, operations, later, progress, {}, {}, {}};
-    const auto outcome = programRadioCommand(context);
+    std::vector<softpotDifference> notTaken;
+    const auto outcome = programRadioCommand(context, &notTaken);
     progress.finish();
     later.release();
+    // A radio that was written to, even in part, is recorded.
+    if (outcome == programCommandOutcome::PROGRAMMED || outcome == programCommandOutcome::NOT_TAKEN ||
+        outcome == programCommandOutcome::FAILED)
+        recordInHistory(parsed,
+                        programEvent(image,
+                                     outcome == programCommandOutcome::PROGRAMMED  ? programResult::PROGRAMMED
+                                     : outcome == programCommandOutcome::NOT_TAKEN ? programResult::NOT_TAKEN
+                                                                                   : programResult::FAILED,
+                                     notTaken),
+                        std::cerr);
     switch (outcome) {
     case programCommandOutcome::PROGRAMMED:
         return EXIT_OK;

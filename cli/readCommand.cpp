@@ -4,6 +4,9 @@
 #include "cliConnection.h"
 #include "cliSupport.h"
 #include "consoleLater.h"
+#include "historyOption.h"
+
+#include "history/historyEvents.h"
 
 #include "operations/archiveMessages.h"
 #include "operations/fileModule.h"
@@ -20,6 +23,7 @@ namespace {
 
 const char* const HELP_HEAD =
     "Usage: veltra-cli read [--port N | --device PATH] [--trace FILE] [--save FILE.sfp] [--no-backup]\n"
+    "                       [--history URL]\n"
     "\n"
     "Reads the radio on the line as Read Radio does: identity, frequency points and\n"
     "every softpot it supports. Shows the progress (a bar on a terminal, one\n"
@@ -27,6 +31,7 @@ const char* const HELP_HEAD =
     "Every complete read is also kept as an archive in\n"
     "$XDG_DATA_HOME/veltra/backups/SERIAL/ (~/.local/share/veltra/backups/SERIAL/),\n"
     "named by the date and time; backups are never replaced or deleted.\n"
+    "Every complete read is recorded in the history (veltra-cli history SERIAL).\n"
     "\n"
     "Options:\n";
 const char* const HELP_TAIL = "  --save FILE    save what was read as a softpot archive (replacing FILE)\n"
@@ -38,6 +43,7 @@ std::vector<optionSpec> options() {
     std::vector<optionSpec> specs(std::begin(CONNECTION_OPTIONS), std::end(CONNECTION_OPTIONS));
     specs.push_back({"--save", true});
     specs.push_back({"--no-backup", false});
+    specs.push_back(HISTORY_OPTION);
     return specs;
 }
 
@@ -47,7 +53,7 @@ int readCommand(std::span<const std::string> args) {
     const auto specs = options();
     const cliOptions parsed(args, specs);
     if (parsed.help()) {
-        std::cout << HELP_HEAD << CONNECTION_HELP << HELP_TAIL << EXIT_CODE_HELP;
+        std::cout << HELP_HEAD << CONNECTION_HELP << HISTORY_HELP << HELP_TAIL << EXIT_CODE_HELP;
         return EXIT_OK;
     }
     if (!parsed.positionals().empty())
@@ -59,6 +65,8 @@ int readCommand(std::span<const std::string> args) {
         save = std::filesystem::absolute(*path);
     }
 
+    if (parsed.has("--history"))
+        historyFromOptions(parsed); // a URL that cannot be used stops the command before the radio
     cliConnection line(parsed);
     if (const int status = line.open(std::cerr); status != EXIT_OK)
         return status;
@@ -89,14 +97,17 @@ int readCommand(std::span<const std::string> args) {
     }
 
     fileModule files;
+    backupResult backup;
     if (!parsed.has("--no-backup")) {
         // A backup that fails is a note: the read itself succeeded.
-        const backupResult backup = writeBackup(files, image, backupDirectory());
+        backup = writeBackup(files, image, backupDirectory());
         if (backup.written)
             std::cout << "Backup saved as " << backup.path.string() << "\n";
         else
             console.show(backupFailedMessage(backup));
     }
+    recordInHistory(parsed, readEvent(image, backup.written ? backup.path : std::filesystem::path()),
+                    std::cerr);
     if (save) {
         std::error_code reason;
         if (!files.write(*save, image, reason)) {

@@ -6,6 +6,9 @@
 #include "cliConnection.h"
 #include "cliSupport.h"
 #include "consoleLater.h"
+#include "historyOption.h"
+
+#include "history/historyEvents.h"
 
 #include "link/LinkErrors.h"
 #include "operations/fileModule.h"
@@ -13,6 +16,7 @@
 #include "operations/radioOperationsMessages.h"
 #include "operations/softpotComparison.h"
 
+#include <filesystem>
 #include <iostream>
 #include <vector>
 
@@ -20,13 +24,15 @@ namespace {
 
 const char* const HELP_HEAD =
     "Usage: veltra-cli verify FILE.sfp [--port N | --device PATH] [--trace FILE] [--json]\n"
+    "                         [--history URL]\n"
     "\n"
     "Reads the radio on the line and compares every softpot the archive carries\n"
     "with what the radio holds. Prints each group and point that differs with\n"
     "both values. Stores nothing in the radio: besides read requests it sends\n"
     "only the test modes a read needs and the final reset; one of those test\n"
     "modes (modulation balance) sets the VCO attenuation to 127 as a live value,\n"
-    "as every read does, and the reset drops it.\n"
+    "as every read does, and the reset drops it. The result is recorded in the\n"
+    "history.\n"
     "\n"
     "Options:\n";
 const char* const HELP_TAIL = "  --json         print the comparison as one JSON object (progress goes to\n"
@@ -37,6 +43,7 @@ const char* const HELP_TAIL = "  --json         print the comparison as one JSON
 std::vector<optionSpec> verifyOptions() {
     std::vector<optionSpec> options(std::begin(CONNECTION_OPTIONS), std::end(CONNECTION_OPTIONS));
     options.push_back({"--json", false});
+    options.push_back(HISTORY_OPTION);
     return options;
 }
 
@@ -62,12 +69,14 @@ int verifyCommand(std::span<const std::string> args) {
     const std::vector<optionSpec> options = verifyOptions();
     const cliOptions parsed(args, options);
     if (parsed.help()) {
-        std::cout << HELP_HEAD << CONNECTION_HELP << HELP_TAIL << EXIT_CODE_HELP
+        std::cout << HELP_HEAD << CONNECTION_HELP << HISTORY_HELP << HELP_TAIL << EXIT_CODE_HELP
                   << "Here 0 means the radio holds every value of the archive, 6 that it does not.\n";
         return EXIT_OK;
     }
     if (parsed.positionals().size() != 1)
         throw usageError("verify needs exactly one archive file");
+    if (parsed.has("--history"))
+        historyFromOptions(parsed); // a URL that cannot be used stops the command before the radio
     cliConnection line(parsed);
     const bool json = parsed.has("--json");
     // JSON alone on standard output: the notes and the progress go to standard error.
@@ -106,6 +115,9 @@ int verifyCommand(std::span<const std::string> args) {
         return EXIT_SERIAL_MISMATCH;
     }
     const std::vector<softpotDifference> differences = compareSoftpots(archive, radio);
+    recordInHistory(parsed,
+                    verifyEvent(radio, std::filesystem::absolute(parsed.positionals()[0]), differences),
+                    std::cerr);
     if (json) {
         printJson(parsed.positionals()[0], radio, differences);
         if (!std::cout.good())

@@ -4,13 +4,14 @@ set -euo pipefail
 
 # pandoc turns the manual and the manual pages into HTML and roff; dpkg-dev
 # (dpkg-shlibdeps), file, lintian, desktop-file-utils and appstream build and
-# check the Debian package.
+# check the Debian package. The history keeps its records through SOCI on
+# SQLite 3 or PostgreSQL; postgresql-15 is the server the history tests start.
 # liblxi-dev talks VXI-11 to test sets and finds them on the LAN; its Sun RPC
 # calls need libtirpc-dev, which it does not pull in.
 VELTRA_PACKAGES=(cmake g++ make pkg-config libgtest-dev libgmock-dev qt6-base-dev libgl-dev
                  liblxi-dev libtirpc-dev
                  fonts-liberation fonts-dejavu-core clang libclang-rt-14-dev pandoc dpkg-dev file lintian
-                 desktop-file-utils appstream)
+                 desktop-file-utils appstream libsoci-dev libsqlite3-dev libpq-dev postgresql-15)
 
 veltra_install_packages() {
     local missing=()

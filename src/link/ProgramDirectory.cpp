@@ -117,6 +117,10 @@ std::string backupDirectory() {
     return ensureDirectory(xdgBase("XDG_DATA_HOME", ".local/share") / APP_NAME / "backups");
 }
 
+std::string dataHomeDirectory() {
+    return ensureDirectory(xdgBase("XDG_DATA_HOME", ".local/share") / APP_NAME);
+}
+
 fs::path writableWorkingFile(const fs::path& name) {
     if (name.is_absolute() || writable(".")) {
         return name;

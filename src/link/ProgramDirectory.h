@@ -30,6 +30,9 @@ std::string cacheDirectory();
 // every read keeps, one folder per serial number. Created when missing. It is
 // user data, not configuration, so it never lies beside the program.
 std::string backupDirectory();
+// $XDG_DATA_HOME/veltra (~/.local/share/veltra): the history database and its
+// outbox. Created when missing.
+std::string dataHomeDirectory();
 
 // A relative file name the program writes into the current directory
 // (display.txt): kept while the current directory is writable, else placed in

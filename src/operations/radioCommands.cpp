@@ -191,7 +191,8 @@ readCommandResult readRadioCommand(radioCommandContext& context) {
     return {readCommandOutcome::READ, result.code, radioStatusText(context.storage)};
 }
 
-programCommandOutcome programRadioCommand(radioCommandContext& context) {
+programCommandOutcome programRadioCommand(radioCommandContext& context,
+                                          std::vector<softpotDifference>* notTakenOut) {
     commandRun run(context);
     if (context.messages.ask(radioMessages::PROGRAM_QUESTION, MessageButtons::OkCancel) != MessageAnswer::Ok)
         return programCommandOutcome::CANCELLED;
@@ -224,6 +225,8 @@ programCommandOutcome programRadioCommand(radioCommandContext& context) {
         return programCommandOutcome::SERIAL_MISMATCH;
     }
     if (!program.notTaken.empty()) {
+        if (notTakenOut != nullptr)
+            *notTakenOut = program.notTaken;
         run.show(radioMessages::programNotTaken(program.notTaken));
         return programCommandOutcome::NOT_TAKEN;
     }

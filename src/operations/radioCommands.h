@@ -19,11 +19,13 @@
 #include "operations/ApplicationState.h"
 #include "operations/UserMessage.h"
 #include "operations/radioOperations.h"
+#include "operations/softpotComparison.h"
 
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct radioCommandContext {
     radioStorage& storage;
@@ -69,4 +71,6 @@ enum class programCommandOutcome {
     NOT_TAKEN,       // written, but the read-back differs: every difference is named
 };
 
-programCommandOutcome programRadioCommand(radioCommandContext& context);
+// notTaken, when given, receives the values the read-back found different.
+programCommandOutcome programRadioCommand(radioCommandContext& context,
+                                          std::vector<softpotDifference>* notTaken = nullptr);

@@ -2,6 +2,8 @@
 // spinner, field and button events reach the pattern's operations.
 #include "screens/TuningScreen.h"
 
+#include "foundation/softpotStoreRecorder.h"
+
 #include "foundation/ScreenTexts.h"
 #include "foundation/screenFont.h"
 #include "model/RF_Frequency.h"
@@ -276,7 +278,22 @@ int TuningScreen::storedValue(int row) const {
 }
 
 void TuningScreen::storeValue(int row, int value) {
+    const int previous = image().getSoftpot(description_.softpotRow, cellColumn(row));
     image().setSoftpot(description_.softpotRow, value, cellColumn(row));
+    if (context().history == nullptr)
+        return;
+    storedSoftpotValue stored;
+    stored.serial = std::string(image().getSerialNumber());
+    stored.model = std::string(image().getModelNumber());
+    stored.procedure = description_.title;
+    if (description_.kind == screenKind::SEVEN_POINT && points_[row].index > 0) {
+        const int code = points_[row].txCode != 0 ? points_[row].txCode : points_[row].rxCode;
+        stored.point =
+            QString::asprintf("F%d (%f MHz)", points_[row].index, frequencyMHz(code)).toStdString();
+    }
+    stored.oldValue = previous;
+    stored.newValue = value;
+    context().history->valueStored(stored);
 }
 
 void TuningScreen::showDefault(int row, int value) {

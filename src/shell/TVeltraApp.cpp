@@ -14,6 +14,7 @@
 #include "sim/radioProfile.h"
 #include "sim/simulatedRadio.h"
 #include "sim/simulatedTestSet.h"
+#include "shell/THistory.h"
 
 #include <QCoreApplication>
 #include <QFont>
@@ -142,7 +143,8 @@ int TVeltraApp::start() {
         std::make_unique<TVeltraMainWindow>(appState, services, options.programDirectory, radio != nullptr,
                                             radio ? QString::fromStdString(radio->devicePath()) : QString());
     TVeltraMDIClient* client = window->client();
-    addWorkbench(*window, *recent, services);
+    TWorkbench* workbench = addWorkbench(*window, *recent, services);
+    new THistory(*window, *workbench, services); // a child of the window
     client->setCommandHandler(CM_PRINTER_SETUP, [this, client] {
         reportPrinter->printerSetup(client->image(), client->state(), window.get());
     });

@@ -228,10 +228,15 @@ void TVeltraMDIClient::runCommand(int id) {
 
 ScreenContext TVeltraMDIClient::screenContext() {
     QPointer<TVeltraMDIClient> self(this);
-    return ScreenContext{storage, appState, *ops, ui.messages, [self] {
+    return ScreenContext{storage,
+                         appState,
+                         *ops,
+                         ui.messages,
+                         [self] {
                              if (self)
                                  self->readRadio();
-                         }};
+                         },
+                         storeRecorder};
 }
 
 bool TVeltraMDIClient::screenSlotFree(int n) {

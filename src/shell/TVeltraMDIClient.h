@@ -16,6 +16,7 @@
 #include "operations/ApplicationState.h"
 #include "operations/bboConfigFileModule.h"
 #include "operations/fileModule.h"
+#include "operations/radioCommands.h"
 #include "operations/radioConnection.h"
 #include "operations/radioOperations.h"
 #include "shell/commandTable.h"
@@ -25,6 +26,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class QLabel;
 class THelpViewer;
@@ -96,6 +98,11 @@ public:
     void setCommandHandler(int id, std::function<void()> handler);
 
     radioStorage& image() { return storage; }
+    // The history told of each value a tuning screen stores (null: none).
+    void setStoreRecorder(softpotStoreRecorder* recorder) { storeRecorder = recorder; }
+    // What the last Program All ended with, and the values it found not taken.
+    programCommandOutcome lastProgramOutcome() const { return programOutcome; }
+    const std::vector<softpotDifference>& lastNotTaken() const { return notTaken; }
     ApplicationState& state() { return appState; }
     radioOperations& operations() { return *ops; }
     fileModule& archives() { return archiveFiles; }
@@ -116,6 +123,8 @@ signals:
     void archiveUsed(const QString& path);
     // Read Radio has ended with the success note.
     void radioReadComplete();
+    // Program All has ended (lastProgramOutcome tells how).
+    void programAllComplete();
 
 private:
     bool hasHandler(const commandRow& row) const;
@@ -144,5 +153,8 @@ private:
     screenRegistry screens;
     std::map<int, std::function<void()>> extraHandlers;
     THelpViewer* help = nullptr; // a child of the main window
+    softpotStoreRecorder* storeRecorder = nullptr;
+    programCommandOutcome programOutcome = programCommandOutcome::CANCELLED;
+    std::vector<softpotDifference> notTaken;
     THelpViewer& helpWindow();
 };

@@ -97,8 +97,10 @@ void TVeltraMDIClient::programAll() {
         emit commandsChanged();
         radioCommandContext context =
             commandContext(storage, appState, *ops, ui.messages, programDir, holder, task);
-        programRadioCommand(context);
+        notTaken.clear();
+        programOutcome = programRadioCommand(context, &notTaken);
     }
     holder.finish();
+    emit programAllComplete();
     emit commandsChanged();
 }

@@ -152,6 +152,7 @@ const manualPage PAGES[] = {
     {"serial-number.html", "Serial number", "Utilities"},
     {"baseband-offsets.html", "Baseband offsets", "Utilities"},
     {"temp-comp.html", "Temp comp data", "Utilities"},
+    {"history.html", "The radio history", "Tools and reference"},
     {"command-line.html", "The command-line tool", "Tools and reference"},
     {"simulated-radio.html", "The simulated radio", "Tools and reference"},
     {"test-set.html", "Connecting a test set", "Tools and reference"},

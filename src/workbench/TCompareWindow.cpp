@@ -151,9 +151,22 @@ void TCompareWindow::runComparison() {
     if (!b)
         return;
     labelB = QStringLiteral("B: ") + QFileInfo(fieldB->text()).fileName();
+    showComparison(*a, *b);
+}
 
-    rows = compareRows(*a, *b);
-    curves = sevenPointCurves(*a, *b);
+void TCompareWindow::compareImages(const radioStorage& a, const QString& nameA, const radioStorage& b,
+                                   const QString& nameB) {
+    useImage->setChecked(false);
+    fieldA->setText(nameA);
+    fieldB->setText(nameB);
+    labelA = QStringLiteral("A: ") + nameA;
+    labelB = QStringLiteral("B: ") + nameB;
+    showComparison(a, b);
+}
+
+void TCompareWindow::showComparison(const radioStorage& a, const radioStorage& b) {
+    rows = compareRows(a, b);
+    curves = sevenPointCurves(a, b);
     differences->setRowCount(static_cast<int>(rows.size()));
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
         const compareRow& row = rows[static_cast<std::size_t>(r)];

@@ -5,8 +5,8 @@
 // table saves as CSV, the chart as PNG.
 #pragma once
 
-#include "model/radioStorage.h"
 #include "foundation/shellServices.h"
+#include "model/radioStorage.h"
 #include "workbench/compareModel.h"
 
 #include <QWidget>
@@ -29,6 +29,10 @@ public:
 
     // While the window is open the image may come and go.
     void setImagePresent(bool present);
+    // Two images from elsewhere (two events of a radio's history), compared
+    // as two archives are.
+    void compareImages(const radioStorage& a, const QString& labelA, const radioStorage& b,
+                       const QString& labelB);
 
     QCheckBox* imageBox() const { return useImage; }
     QLineEdit* pathA() const { return fieldA; }
@@ -47,6 +51,7 @@ private:
     void browse(QLineEdit* field);
     void runComparison();
     std::optional<radioStorage> load(const QString& path);
+    void showComparison(const radioStorage& a, const radioStorage& b);
     void showGroup(int index);
     void saveTable();
     void saveChart();

@@ -58,6 +58,17 @@ void TCurveChart::clear() {
     update();
 }
 
+void TCurveChart::setAxis(const QString& caption, int decimals) {
+    axisCaption = caption;
+    axisDecimals = decimals;
+    update();
+}
+
+void TCurveChart::setEmptyText(const QString& text) {
+    emptyText = text;
+    update();
+}
+
 QImage TCurveChart::render(QSize size) const {
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);
@@ -86,7 +97,7 @@ void TCurveChart::draw(QPainter& painter, QRect area) const {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::black);
     if (curves.a.empty() && curves.b.empty()) {
-        painter.drawText(area, Qt::AlignCenter, QStringLiteral("No seven-point group to draw"));
+        painter.drawText(area, Qt::AlignCenter, emptyText);
         return;
     }
     QFont titleFont = painter.font();
@@ -130,15 +141,14 @@ void TCurveChart::draw(QPainter& painter, QRect area) const {
         const double mhz = x.low + (x.high - x.low) * i / TICKS;
         const int gx = plot.left() + plot.width() * i / TICKS;
         painter.drawText(QRect(gx - 40, plot.bottom() + 4, 80, 16), Qt::AlignHCenter,
-                         QString::number(mhz, 'f', 3));
+                         QString::number(mhz, 'f', axisDecimals));
     }
     for (const int value : ticks) {
         const int gy = qRound(toPoint(x.low, value).y());
         painter.drawText(QRect(area.left(), gy - 8, MARGIN_LEFT - 6, 16), Qt::AlignRight | Qt::AlignVCenter,
                          QString::number(value));
     }
-    painter.drawText(QRect(plot.left(), plot.bottom() + 22, plot.width(), 16), Qt::AlignHCenter,
-                     QStringLiteral("Frequency (MHz)"));
+    painter.drawText(QRect(plot.left(), plot.bottom() + 22, plot.width(), 16), Qt::AlignHCenter, axisCaption);
 
     // B dashed and with smaller marks over A, so that where both agree A
     // still shows through.
@@ -169,6 +179,8 @@ void TCurveChart::draw(QPainter& painter, QRect area) const {
     int lx = plot.right() - 8;
     const int ly = area.top() + MARGIN_TOP - 12;
     for (const auto& [label, colour] : {std::pair{labelB, COLOUR_B}, std::pair{labelA, COLOUR_A}}) {
+        if (label.isEmpty())
+            continue;
         const int w = metrics.horizontalAdvance(label);
         lx -= w;
         painter.setPen(Qt::black);

@@ -14,6 +14,11 @@ public:
 
     void setCurves(const groupCurves& curves, const QString& labelA, const QString& labelB);
     void clear();
+    // The horizontal axis: its caption and the decimals of its numbers
+    // ("Frequency (MHz)" and 3 unless set).
+    void setAxis(const QString& caption, int decimals);
+    // What an empty chart says ("No seven-point group to draw" unless set).
+    void setEmptyText(const QString& text);
     // The chart drawn into an image of the given size (for saving as PNG).
     QImage render(QSize size) const;
 
@@ -30,4 +35,7 @@ private:
     groupCurves curves;
     QString labelA;
     QString labelB;
+    QString axisCaption = QStringLiteral("Frequency (MHz)");
+    int axisDecimals = 3;
+    QString emptyText = QStringLiteral("No seven-point group to draw");
 };

@@ -123,14 +123,17 @@ void TWorkbench::remember(const QString& path) {
 }
 
 void TWorkbench::backUpRead() {
-    if (!options.automaticBackups())
+    if (!options.automaticBackups()) {
+        emit readBackedUp({});
         return;
+    }
     fileModule files;
     const backupResult result = writeBackup(files, host->image(), backupDirectory());
     if (!result.written)
         ui.messages.show(backupFailedMessage(result));
     else
         host->showStatus("Automatic backup saved as " + result.path.string());
+    emit readBackedUp(result.written ? QString::fromStdString(result.path.string()) : QString());
 }
 
 void TWorkbench::setAutomaticBackups(bool on) {

@@ -52,6 +52,11 @@ public:
     // Read Radio has ended with its success note: the automatic backup.
     void backUpRead();
 
+signals:
+    // After a successful read, once its automatic backup is written: the
+    // backup's path, or empty when none was kept.
+    void readBackedUp(const QString& path);
+
 private:
     void updateItems();
     void rebuildRecent();

@@ -16,14 +16,19 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -70,6 +75,25 @@ inline void saveScreenshot(QWidget& w, const std::string& name) {
     QApplication::processEvents();
     w.grab().save(QString::fromStdString(screenshotDir() + "/" + name));
 }
+
+// $XDG_DATA_HOME pointed at a directory for the life of the object (the
+// automatic backups, the history and its outbox), restored after.
+class scopedDataHome {
+public:
+    explicit scopedDataHome(const std::filesystem::path& home) {
+        if (const char* old = std::getenv("XDG_DATA_HOME"))
+            previous = old;
+        ::setenv("XDG_DATA_HOME", home.c_str(), 1);
+    }
+    ~scopedDataHome() {
+        previous ? ::setenv("XDG_DATA_HOME", previous->c_str(), 1) : ::unsetenv("XDG_DATA_HOME");
+    }
+    scopedDataHome(const scopedDataHome&) = delete;
+    scopedDataHome& operator=(const scopedDataHome&) = delete;
+
+private:
+    std::optional<std::string> previous;
+};
 
 class shellFixture : public ::testing::Test {
 protected:
@@ -133,6 +157,17 @@ protected:
     }
 
     TVeltraMainWindow* window() const { return app->mainWindow(); }
+    // Opens the menu with a click on the menu bar and clicks the item.
+    void choose(int menuId, QAction* item) {
+        ASSERT_NE(item, nullptr);
+        QMenuBar* bar = window()->menuBar();
+        QMenu* menu = window()->menu(menuId);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+        ASSERT_TRUE(item->isEnabled()) << item->text().toStdString();
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+        processUntil([&] { return !menu->isVisible() && !client()->busy(); });
+    }
     TVeltraMDIClient* client() const { return window()->client(); }
     bool shown(const std::string& text) const {
         for (const auto& r : ui.shown)

@@ -33,14 +33,11 @@ class workbenchTest : public shellFixture {
 protected:
     void SetUp() override {
         shellFixture::SetUp();
-        if (const char* old = std::getenv("XDG_DATA_HOME"))
-            previousDataHome = old;
-        ::setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
+        dataHome = std::make_unique<scopedDataHome>(dir / "data");
     }
     void TearDown() override {
         shellFixture::TearDown();
-        previousDataHome ? ::setenv("XDG_DATA_HOME", previousDataHome->c_str(), 1)
-                         : ::unsetenv("XDG_DATA_HOME");
+        dataHome.reset();
     }
 
     // An archive of a portable radio with its own serial number.
@@ -80,17 +77,6 @@ protected:
         return dir / name;
     }
 
-    // Opens the menu with a click on the menu bar and clicks the item.
-    void choose(int menuId, QAction* item) {
-        ASSERT_NE(item, nullptr);
-        QMenuBar* bar = window()->menuBar();
-        QMenu* menu = window()->menu(menuId);
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
-        ASSERT_TRUE(item->isEnabled()) << item->text().toStdString();
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
-        processUntil([&] { return !menu->isVisible() && !client()->busy(); });
-    }
     void chooseFile(int id) { choose(MENU_FILE, window()->action(id)); }
 
     TWorkbench* workbench() const { return window()->findChild<TWorkbench*>(); }
@@ -116,7 +102,7 @@ protected:
         return "&" + std::to_string(n) + " " + (dir / name).string();
     }
 
-    std::optional<std::string> previousDataHome;
+    std::unique_ptr<scopedDataHome> dataHome;
 };
 
 TEST_F(workbenchTest, RecentArchivesAreListedKeptAcrossRunsAndAVanishedOneIsDropped) {
