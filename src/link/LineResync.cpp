@@ -16,6 +16,19 @@ constexpr Byte IDENTITY_REPLY = 0x83;
 // Stale answers are a few frames; more than this before the own answer is
 // noise, and only the tail can still hold the answer's start.
 constexpr std::size_t KEPT_BYTES = 4 * MAX_REPLY_FRAME;
+// A radio whose answers came back in step only late is given as long as that
+// took, plus the standard wait, for its next first answers on this line
+// (within the resynchronisation limit): a radio slow on every answer is then
+// read, slowly, instead of failing every try. The line is in step, so a
+// longer wait can only ever see the request's own answer.
+int lateAnswerIdle(const CommunicationInterface& port, CommunicationInterface::Clock::duration took, int before) {
+    const double tookCharacters = std::chrono::duration<double>(took).count() / port.characterTime();
+    const double limit = std::chrono::duration<double>(linkTiming().resyncLimit).count() / port.characterTime();
+    if (tookCharacters < ANSWER_IDLE) {
+        return before;
+    }
+    return std::max(before, static_cast<int>(std::min(tookCharacters + ANSWER_IDLE, limit)));
+}
 } // namespace
 
 int identitySelector(std::span<const Byte> request) {
@@ -63,9 +76,11 @@ void resynchronise(CommunicationInterface& port) {
     if (SerialTrace::enabled()) {
         SerialTrace::note("resynchronising with identity read " + hexByte(selector));
     }
+    using Clock = CommunicationInterface::Clock;
     port.purgeInput();
-    const auto deadline = CommunicationInterface::Clock::now() + limit;
+    const auto deadline = Clock::now() + limit;
     port.send(request);
+    const Clock::time_point sent = Clock::now();
     Bytes received;
     for (;;) {
         const int waiting = port.bytesAvailable();
@@ -76,7 +91,9 @@ void resynchronise(CommunicationInterface& port) {
             received.resize(old + static_cast<std::size_t>(std::max(got, 0)));
             if (findSyncAnswer(received, selector) != 0) {
                 port.purgeInput();
+                const int answerIdle = lateAnswerIdle(port, Clock::now() - sent, owed.slowAnswerIdle);
                 owed = {};
+                owed.slowAnswerIdle = answerIdle;
                 return;
             }
             if (received.size() > KEPT_BYTES) {

@@ -270,6 +270,48 @@ TEST(realInputProgram, ProgramJudgesTheTypedTextNotTheClampedOne) {
     }
 }
 
+// A store the radio refuses (here a value above its limit) is named, point
+// and value, and is neither kept in the image nor shown as the radio's; the
+// other points are stored as before.
+TEST(realInputProgram, ARefusedStoreIsNamedAndNeitherKeptNorShown) {
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<TuningScreen>(harness&)> open;
+        int type;
+        int row;
+        SoftpotRow imageRow;
+        int column;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"Modulation Attn. F2", [](harness& h) { return h.open<TModulationAttnWindow>(); }, 3, 1,
+         ROW_MOD_BALANCE, 15, "The radio refused to store the value 50 at F2 (Modulation Attenuation)."},
+        {"DTMF", [](harness& h) { return h.open<TDTMFWindow>(); }, 14, 0, ROW_DTMF, 0,
+         "The radio refused to store the value 25 (DTMF Signalling Deviation)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        harness h(portable());
+        auto screen = c.open(h);
+        showActive(*screen);
+        const int before = h.image.getSoftpot(c.imageRow, c.column);
+        const std::string stored = text(screen->defaultField(c.row));
+        const int typed = c.type == 3 ? 50 : 25;
+        typeInto(*screen->workingField(c.row), std::to_string(typed).c_str());
+        h.radio.withState([&](sim::radioState& s) { s.radio.limits[c.type] = typed - 1; });
+        h.presenter.shown.clear();
+        QTest::mouseClick(screen->programButton(), Qt::LeftButton);
+        std::vector<std::string> messages;
+        for (const auto& shown : h.presenter.shown)
+            if (!shown.question)
+                messages.push_back(shown.message.text);
+        EXPECT_THAT(messages, ElementsAre(c.message));
+        EXPECT_EQ(h.image.getSoftpot(c.imageRow, c.column), before);
+        EXPECT_EQ(text(screen->defaultField(c.row)), stored);
+        EXPECT_NE(static_cast<int>(h.radio.storedValue(c.type, c.type == 3 ? c.row + 1 : 0)), typed);
+    }
+}
+
 TEST(realInputProgram, PABiasProgramTakesTheValueTypedIntoTheField) {
     harness h(portable());
     auto screen = h.open<TPABiasHighVoltageWindow>();

@@ -126,6 +126,19 @@ TEST(serialProgramTest, NineCharactersAndEnterWriteNothing) {
     EXPECT_EQ(h.radio.snapshot().radio.serial, BLANK);
 }
 
+TEST(serialProgramTest, ARefusedWriteIsNamedAndNothingElseIsSent) {
+    harness h(blankRadio());
+    auto w = openWindow(h);
+    ASSERT_TRUE(w);
+    h.takeOpcodes();
+    h.radio.injectFault(fault(sim::faultKind::UNSUPPORTED, 0, OP_WRITE_SERIAL, 1));
+    typeText(asSerial(w).entryField(), "752TKL0413");
+    QTest::mouseClick(asSerial(w).updateButton(), Qt::LeftButton);
+    EXPECT_EQ(h.presenter.texts(), std::vector<std::string>{"The radio refused the serial number 752TKL0413."});
+    EXPECT_EQ(h.takeOpcodes(), (std::vector<int>{OP_SERIAL_INFO, OP_WRITE_SERIAL}));
+    EXPECT_EQ(h.radio.snapshot().radio.serial, BLANK);
+}
+
 TEST(serialProgramTest, ProgrammingWritesTheRadioAndLeavesTheImageBlank) {
     harness h(blankRadio());
     auto w = openWindow(h);
