@@ -190,6 +190,8 @@ TEST_F(keyedLowPower, AnotherRadioOnTheLineStopsAHeldArrowAtThePrompt) {
 // ---- The slider's context menu and the spinner -----------------------------------------
 
 TEST_F(keyedLowPower, ContextMenuMovesFieldSliderAndRadioTogether) {
+    // No highest power to hold the live value below it: the radio takes every value.
+    h.radio.withState([](sim::radioState& s) { s.radio.unsupportedTypes.insert(28); });
     TTuningSlider& slider = *screen->slider(0);
     struct Case {
         const char* item;
