@@ -47,7 +47,7 @@ public:
     // request.
     struct OwedAnswers {
         bool owed = false;
-        int identitySelector = -1; // of the request that owes, when it is an identity read
+        int identitySelector = -1;   // of the request that owes, when it is an identity read
         int failedSyncSelector = -1; // of a resynchronising request left unanswered
         // The wait for a first answer byte a radio that has shown itself
         // slow on this line is given, in character times; 0: the standard.

@@ -21,9 +21,11 @@ constexpr std::size_t KEPT_BYTES = 4 * MAX_REPLY_FRAME;
 // (within the resynchronisation limit): a radio slow on every answer is then
 // read, slowly, instead of failing every try. The line is in step, so a
 // longer wait can only ever see the request's own answer.
-int lateAnswerIdle(const CommunicationInterface& port, CommunicationInterface::Clock::duration took, int before) {
+int lateAnswerIdle(const CommunicationInterface& port, CommunicationInterface::Clock::duration took,
+                   int before) {
     const double tookCharacters = std::chrono::duration<double>(took).count() / port.characterTime();
-    const double limit = std::chrono::duration<double>(linkTiming().resyncLimit).count() / port.characterTime();
+    const double limit =
+        std::chrono::duration<double>(linkTiming().resyncLimit).count() / port.characterTime();
     if (tookCharacters < ANSWER_IDLE) {
         return before;
     }
@@ -104,8 +106,8 @@ void resynchronise(CommunicationInterface& port) {
             const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(limit).count();
             SerialTrace::note("resynchronisation failed");
             owed.failedSyncSelector = selector;
-            throw TimeoutOnReceive("the radio's answers did not come back in step within " + std::to_string(ms) +
-                                   " ms");
+            throw TimeoutOnReceive("the radio's answers did not come back in step within " +
+                                   std::to_string(ms) + " ms");
         }
         port.awaitInput(port.bytesAvailable(), deadline);
     }

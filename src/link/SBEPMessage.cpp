@@ -159,8 +159,8 @@ void SBEPMessage::receiveReply(CommunicationInterface& port, ExchangeBuffer&) {
 
 void SBEPMessage::raiseIfRefused(int replyOpcode) const {
     if (replyOpcode == OP_UNSUPPORTED || replyOpcode == OP_WRITE_FAILED) {
-        throw UnsupportedMessage("the radio refused request " + frameText(frame_) + " (" + hexByte(replyOpcode) +
-                                 ")");
+        throw UnsupportedMessage("the radio refused request " + frameText(frame_) + " (" +
+                                 hexByte(replyOpcode) + ")");
     }
 }
 

@@ -426,8 +426,8 @@ void TuningScreen::reportRefusedStore(int row, int value) {
     const QString point = description_.kind == screenKind::SEVEN_POINT
                               ? QString::asprintf(" at F%d", points_[row].index)
                               : QString();
-    const QString text = QString::asprintf(STORE_REFUSED, value) + point +
-                         QString::asprintf(" (%s).", description_.title);
+    const QString text =
+        QString::asprintf(STORE_REFUSED, value) + point + QString::asprintf(" (%s).", description_.title);
     report({text.toStdString(), std::string(screenTexts::ABORTED_CAPTION), MessageIcon::Exclamation});
 }
 

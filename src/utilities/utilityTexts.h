@@ -32,7 +32,8 @@ inline UserMessage serialNotProgrammed(std::string_view kept) {
 }
 // Our own: the radio answered the serial number write with "not supported".
 inline UserMessage serialRefused(std::string_view serial) {
-    return {"The radio refused the serial number " + std::string(serial) + ".", "ERROR", MessageIcon::Exclamation};
+    return {"The radio refused the serial number " + std::string(serial) + ".", "ERROR",
+            MessageIcon::Exclamation};
 }
 
 // Temp comp data.
@@ -68,8 +69,8 @@ inline const UserMessage BBO_INIT_FAILED{"Unable to initialize baseband offset d
 inline const UserMessage BBO_ENTRY_ERROR{"Data entry error!!", "ERROR", MessageIcon::Exclamation};
 // Our own: the radio answered a baseband offset write with "not supported".
 inline UserMessage bboRefused(int index, int value) {
-    return {"The radio refused baseband offset " + std::to_string(index + 1) + " (value " + std::to_string(value) +
-                "). The radio image keeps the offsets it held.",
+    return {"The radio refused baseband offset " + std::to_string(index + 1) + " (value " +
+                std::to_string(value) + "). The radio image keeps the offsets it held.",
             "ERROR", MessageIcon::Exclamation};
 }
 inline const UserMessage BBO_UPDATE_ANYWAY{"An error occured, update anyway?", "Note",

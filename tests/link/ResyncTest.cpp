@@ -86,7 +86,8 @@ TEST_F(Resync, TheRequestAfterAFailedOperationWaitsForTheLineToComeBackInStep) {
 // Nothing went wrong: not one byte more on the line.
 TEST_F(Resync, AnsweredRequestsSendNothingElse) {
     radio.respondAlways([](const Bytes& request) {
-        return sbep::frameOpcode(request) == 0x20 ? ackWith(softpotReply(5)) : ackWith(frame(0x81, {0x19, 0}));
+        return sbep::frameOpcode(request) == 0x20 ? ackWith(softpotReply(5))
+                                                  : ackWith(frame(0x81, {0x19, 0}));
     });
     std::uint32_t value = 0;
     sbep.keyUp();
@@ -131,7 +132,8 @@ TEST(ResyncSelector, NeverTheOneAnAnswerMayStillComeFor) {
         Byte chosen;
     };
     const Case cases[] = {
-        {-1, -1, 0x05}, {0x01, -1, 0x05}, {0x05, -1, 0x0E}, {-1, 0x05, 0x0E}, {0x05, 0x0E, 0x10}, {0x0E, 0x05, 0x10},
+        {-1, -1, 0x05},   {0x01, -1, 0x05},   {0x05, -1, 0x0E},
+        {-1, 0x05, 0x0E}, {0x05, 0x0E, 0x10}, {0x0E, 0x05, 0x10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.owing) + " / " + std::to_string(c.failedSync));
@@ -186,7 +188,10 @@ TEST_F(Resync, ARefusedWriteIsAnErrorForEveryRequest) {
         {"channel", [&] { sbep.setChannel(0x1234, 2); }},
         {"key up", [&] { sbep.keyUp(); }},
         {"stored softpot", [&] { sbep.writeSoftpot(TYPE, 1, 99, 1); }},
-        {"record", [&] { sbep.writeSoftpotBytes(1, 1, Bytes{1, 2, 3, 4}); }},
+        {"record",
+         [&] {
+             sbep.writeSoftpotBytes(1, 1, Bytes{1, 2, 3, 4});
+         }},
     };
     for (const Bytes& refusal : {frame(0x86, {0x20}), frame(0x85, {TYPE})}) {
         for (const Case& c : cases) {

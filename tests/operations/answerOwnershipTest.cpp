@@ -30,8 +30,8 @@ std::size_t softpotRequestIndex(const std::vector<sbep::Bytes>& log, int type, i
     for (std::size_t i = 0; i < log.size(); ++i) {
         const sbep::Bytes& f = log[i];
         const std::size_t at = sbep::frameHeaderSize(f);
-        if (sbep::frameOpcode(f) == OP_SOFTPOT && f.size() > at + 1 && f[at] == type && f[at + 1] == subCommand &&
-            n-- == 0)
+        if (sbep::frameOpcode(f) == OP_SOFTPOT && f.size() > at + 1 && f[at] == type &&
+            f[at + 1] == subCommand && n-- == 0)
             return i;
     }
     ADD_FAILURE() << "no such request";
@@ -163,7 +163,8 @@ TEST(answerOwnership, ProgramAllsReadBackFindsTheRefusedValueBehindALateAnswer) 
     auto programWith = [&](const std::vector<std::string>& faultTexts, std::vector<sbep::Bytes>* requests) {
         simulatedLine line(p);
         commandBench bench;
-        EXPECT_EQ(bench.operations.readRadio(bench.image, bench.progress).outcome, readRadioOutcome::COMPLETE);
+        EXPECT_EQ(bench.operations.readRadio(bench.image, bench.progress).outcome,
+                  readRadioOutcome::COMPLETE);
         bench.image.setSoftpot(ROW_TX_POWER, bench.image.getSoftpot(ROW_TX_POWER_MAX, 2) + 1, 2);
         line.radio.clearRequestLog();
         for (const sim::faultRule& f : faultRules(faultTexts))
@@ -184,7 +185,8 @@ TEST(answerOwnership, ProgramAllsReadBackFindsTheRefusedValueBehindALateAnswer) 
     for (const Case& c : {Case{"high power", 0, 1300}, Case{"low power", 1, 2500},
                           Case{"high power, beyond the wait for the line", 0, BEYOND_RESYNC_MS}}) {
         SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.lateMs) + " ms late");
-        const auto [outcome, texts] = programWith(lateAt(softpotRequestIndex(requests, 0, 3, c.n), c.lateMs), nullptr);
+        const auto [outcome, texts] =
+            programWith(lateAt(softpotRequestIndex(requests, 0, 3, c.n), c.lateMs), nullptr);
         EXPECT_NE(outcome, programCommandOutcome::PROGRAMMED);
         ASSERT_FALSE(texts.empty());
         if (c.lateMs < BEYOND_RESYNC_MS) {

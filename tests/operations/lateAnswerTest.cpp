@@ -98,8 +98,8 @@ TEST(lateOnEveryAnswer, PointByPointReadsTakeEachPointsOwnValue) {
         int lateMs;
     };
     for (const Case c : {Case{400, 0, 0}, Case{200, 2, 1300}, Case{200, 4, 1200}, Case{200, 1, 2500}}) {
-        SCOPED_TRACE("every answer " + std::to_string(c.everyMs) + " ms late, F" + std::to_string(c.point) + " " +
-                     std::to_string(c.lateMs) + " ms");
+        SCOPED_TRACE("every answer " + std::to_string(c.everyMs) + " ms late, F" + std::to_string(c.point) +
+                     " " + std::to_string(c.lateMs) + " ms");
         simulatedLine line(p);
         line.radio.injectFault(sim::faultRule::parse("delay:times=always,ms=" + std::to_string(c.everyMs)));
         // Each point is a channel request and a read: the read of point k is request 2k - 1.
