@@ -53,6 +53,18 @@ VELTRA_LINK_ERROR(OutputBufferFull, CommunicationError, 6011);
 VELTRA_LINK_ERROR(DataCollision, CommunicationError, 6013);
 VELTRA_LINK_ERROR(TimeoutOnReceive, CommunicationError, 6014);
 
+// The line could not be brought back in step after a failed try. `heard`
+// tells a dead line (not even an echo came back) from a radio that echoes
+// but does not answer.
+class ResyncTimeout : public TimeoutOnReceive {
+public:
+    ResyncTimeout(const std::string& detail, bool heard) : TimeoutOnReceive(detail), heard_(heard) {}
+    bool heardFromRadio() const { return heard_; }
+
+private:
+    bool heard_;
+};
+
 // The port cannot be opened: held by another program, missing, or not
 // accessible. Keeps the operating system's reason so that it can be shown.
 class PortInUseError : public CommunicationError {

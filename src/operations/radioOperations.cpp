@@ -291,6 +291,12 @@ readRadioResult radioOperations::readRadio(radioStorage& storage, ProgressSink& 
     ReplyBuffer reply{};
     try {
         protocol.readPowerUpStatus(reply);
+    } catch (const ResyncTimeout& e) {
+        // The retry of the first request found the line dead, unless the
+        // radio at least echoed.
+        if (e.heardFromRadio())
+            throw;
+        throw RadioNotAnswering();
     } catch (const TimeoutOnReceive&) {
         // The first request: a time-out here means not a byte came back.
         throw RadioNotAnswering();
