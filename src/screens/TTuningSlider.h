@@ -1,9 +1,8 @@
 // The slider of a tuning row. Besides the usual actions it reports mouse
 // moves of a drag that leave the position where it was: the screen treats
-// them as a repeated thumb position, which is what ends a drag's held
-// connection. A jump from its context menu that is no scroll bar action
-// ("Scroll here") is reported as well, so that nothing moves the thumb
-// without the screen hearing of it.
+// them as a repeated thumb position and writes it live again. A jump from
+// its context menu that is no scroll bar action ("Scroll here") is reported
+// as well, so that nothing moves the thumb without the screen hearing of it.
 #pragma once
 
 #include <QScrollBar>

@@ -267,8 +267,17 @@ void TuningScreen::flushThumbTrack() {
 void TuningScreen::actionEnded() {
     // Only the drag timer can arrive while an action runs (message boxes and
     // the read's progress window run events); it is picked up here.
-    if (queuedThumbRow_ && !thumbTimer_.isActive())
-        thumbTimer_.start();
+    if (queuedThumbRow_) {
+        if (!thumbTimer_.isActive())
+            thumbTimer_.start();
+        return;
+    }
+    // A thumb let go while an action ran (a box took the release) had its end
+    // of scroll refused: its connection must not outlive the drag.
+    const bool thumbHeld = std::any_of(rows_.begin(), rows_.begin() + rowCount(),
+                                       [](const rowControls& c) { return c.slider->isSliderDown(); });
+    if (holdsConnection() && !thumbHeld)
+        closeConnection();
 }
 
 // ---- Small helpers ------------------------------------------------------------

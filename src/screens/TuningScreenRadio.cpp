@@ -264,7 +264,10 @@ void TuningScreen::onSlider(int row, sliderCode code) {
 }
 
 void TuningScreen::onEndScroll(int) {
-    if (isClosePending())
+    // The drag's connection lives as long as the drag, whether or not a
+    // thumb position repeated: once the thumb is let go the port is free for
+    // the rest of the tool (Program All, Read Radio).
+    if (holdsConnection() || isClosePending())
         closeConnection();
 }
 

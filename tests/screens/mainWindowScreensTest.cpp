@@ -315,15 +315,12 @@ TEST_F(mainWindowScreens, DragOnTheOpenScreenWhileProgramAllAsksLeavesTheBoxAnsw
             const QPoint to = thumbCentre(slider) + QPoint(slider.width() / 6, 0);
             QTest::mousePress(&slider, Qt::LeftButton, {}, thumbCentre(slider));
             QTest::mouseMove(&slider, to);
-            // Once the screen's exchange for the drag is done: a move that
-            // leaves the thumb where it is ends the drag's connection, let go,
-            // then OK.
+            // Once the screen's exchange for the drag is done: let go, then OK.
             QObject::connect(&person, &QTimer::timeout, [&, to] {
                 if (radioWorker::waiting() || radio.liveWrites().size() == liveBefore)
                     return;
                 person.stop();
                 liveWhileAsked = radio.liveWrites();
-                QTest::mouseMove(&slider, to);
                 QTest::mouseRelease(&slider, Qt::LeftButton, {}, to);
                 auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
                 ASSERT_NE(box, nullptr);
@@ -342,4 +339,54 @@ TEST_F(mainWindowScreens, DragOnTheOpenScreenWhileProgramAllAsksLeavesTheBoxAnsw
     ASSERT_EQ(liveWhileAsked.size(), liveBefore + 1) << "the drag reached the radio while the box was up";
     EXPECT_EQ(liveWhileAsked.back().type, 13);
     EXPECT_EQ(liveWhileAsked.back().value, static_cast<std::uint32_t>(slider.value()));
+}
+
+// A drag ended by a plain release (press on the thumb, move, let go, with no
+// move after the last one) lets go of the port with the thumb: Program All,
+// started next from the tool bar, finds the port free. The radio got live the
+// value the technician last sees, whether the release came before or after
+// the screen sent the move.
+TEST_F(mainWindowScreens, DragEndedByAPlainReleaseFreesThePortForProgramAll) {
+    client()->runCommand(CM_FRONT_END_FILTER);
+    TuningScreen* screen = openScreen();
+    ASSERT_NE(screen, nullptr);
+    TTuningSlider& slider = *screen->slider(0);
+    sim::simulatedRadio& radio = *app->simulatedRadio();
+    qtMessagePresenter boxes; // the application's own message boxes
+    boxes.setParent(app->mainWindow());
+    ui.onMessage = [&](const UserMessage& message) {
+        if (message.text != "Program Radio?")
+            return;
+        QTimer::singleShot(0, [] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        });
+        ui.answers.push_front(boxes.ask(message, MessageButtons::OkCancel));
+    };
+    QToolBar* tools = app->mainWindow()->findChild<QToolBar*>();
+    ASSERT_NE(tools, nullptr);
+
+    for (const bool releaseAtOnce : {true, false}) {
+        SCOPED_TRACE(releaseAtOnce ? "released right after the move" : "released after the move was sent");
+        ui.shown.clear();
+        const std::size_t liveBefore = radio.liveWrites().size();
+        const QPoint to =
+            thumbCentre(slider) + QPoint(releaseAtOnce ? slider.width() / 6 : -slider.width() / 8, 0);
+        QTest::mousePress(&slider, Qt::LeftButton, {}, thumbCentre(slider));
+        QTest::mouseMove(&slider, to);
+        if (!releaseAtOnce) {
+            ASSERT_TRUE(processUntil(
+                [&] { return !radioWorker::waiting() && radio.liveWrites().size() > liveBefore; }));
+        }
+        QTest::mouseRelease(&slider, Qt::LeftButton, {}, to);
+        EXPECT_FALSE(screen->holdsConnection()) << "the drag is over";
+        ASSERT_GT(radio.liveWrites().size(), liveBefore);
+        EXPECT_EQ(radio.liveWrites().back().value, static_cast<std::uint32_t>(slider.value()));
+        EXPECT_EQ(screen->workingField(0)->text(), QString::number(slider.value()));
+
+        QTest::mouseClick(tools->widgetForAction(app->mainWindow()->action(CM_PROGRAM_ALL)), Qt::LeftButton);
+        ASSERT_TRUE(processUntil([this] { return !client()->busy(); }));
+        EXPECT_THAT(ui.texts(), ::testing::ElementsAre("Program Radio?", "Radio successfully programmed!!"));
+    }
 }

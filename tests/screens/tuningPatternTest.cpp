@@ -117,16 +117,18 @@ TEST_F(tuningPattern, ThumbTrackDragHoldsOneConnectionAndChecksTheSerialOnce) {
     EXPECT_EQ(text(screen->workingField(0)), "42");
 }
 
-TEST_F(tuningPattern, DragWithoutRepeatedPositionKeepsTheConnectionForTheNextAction) {
+TEST_F(tuningPattern, DragWithoutRepeatedPositionEndsItsConnectionWhenLetGo) {
     auto screen = openClean<TTransmitLowPowerWindow>();
     TTuningSlider* slider = screen->slider(1);
     slider->setSliderDown(true);
     slider->setSliderPosition(50);
     h.processEvents();
+    EXPECT_TRUE(h.portHeld());
     slider->setSliderDown(false);
     h.processEvents();
-    EXPECT_TRUE(screen->holdsConnection());
-    screen->pttButton()->click(); // uses the held connection and closes it
+    EXPECT_FALSE(screen->holdsConnection());
+    EXPECT_FALSE(h.portHeld()) << "the port is free once the thumb is let go";
+    screen->pttButton()->click(); // a connection of its own; the channel is the drag's
     EXPECT_THAT(h.takeRequests(), ElementsAre("serial", "pair 1200 1200", "key", "live 0 50"));
     EXPECT_FALSE(screen->holdsConnection());
     EXPECT_FALSE(h.portHeld());
