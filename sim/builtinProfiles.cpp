@@ -75,6 +75,28 @@ softpot 8.1 = 142                           # second environment
 softpot 26 = 112 84 57                      # RSSI thresholds
 softpot 25 = 118 100 80                     # RSSI signal levels (dBm below 0)
 softpot 1 = 0x0A 0xFF 0x00 0x7C             # temperature compensation bytes
+
+# RF model: what the simulated test set measures (keys in sim/README.md).
+# Power: sqrt(P) = sqrt(max) x tanh((value - onset) / scale) per transmit
+# point; about 1 W at value 39 and 5 W at 102..119, never above 6.5 W at
+# the highest value the radio takes (127).
+rf_power_max = 7.2 7.0 6.9 6.8 6.6 6.5 6.3
+rf_power_onset = 9
+rf_power_scale = 75 76 77 78 79 80 82
+rf_ref_osc = 251.5 0.02 0.00002            # zero error near warp 251; ppm per step; curvature
+rf_deviation_vco = 5500 110                # Hz at saturation, scale in softpot steps
+rf_deviation_balance = 4000 60
+rf_deviation_dtmf = 4500 20
+rf_deviation_select5 = 4600 21
+rf_deviation_vys1200 = 4400 19
+rf_deviation_mpt1327 = 4500 22
+rf_deviation_hst = 4300 20
+rf_deviation_factor = 0.94 0.96 0.98 1 1.02 1.04 1.06
+rf_audio = 4 200 0.002                     # V at saturation, scale, hiss with the squelch closed
+rf_front_end_peak = 42 60 91 109 140 157 190
+rf_front_end_loss = 0.01                   # dB per step squared away from the peak
+rf_rssi = -118 110 -1.33                   # reference dBm, DAC there, DAC per dB
+rf_squelch = -118 26 -1                    # reference dBm, auto-tuned value there, per dB
 )profile";
 
 constexpr const char* PROFILE_PORTABLE_LEGACY =
@@ -119,6 +141,11 @@ softpot 13 = 40 64 90 114 138 162 0
 softpot 7 = 29 28 27 27 26 26 0
 softpot 7.1 = 31 30 29 29 28 28 0
 softpot 7.2 = 34 33 32 32 31 31 0
+
+# RF model: the portable's, with an older oscillator and power amplifier.
+rf_power_max = 6.9 6.8 6.7 6.6 6.4 6.4 6.4
+rf_ref_osc = 262 0.022 0.00003
+rf_front_end_peak = 44 61 93 111 138 159 159
 )profile";
 
 constexpr const char* PROFILE_MOBILE =
@@ -188,6 +215,26 @@ softpot 8.1 = 151
 softpot 26 = 108 83 61
 softpot 25 = 116 98 78
 softpot 1 = 0x0B 0xF2 0x01 0x66
+
+# RF model. The power DAC works the other way on this radio: about 25 W at
+# DAC 96 and 10 W at DAC 148 (the K and M screen's two points), up to 40 W.
+rf_power_max = 40 39 38 37 36 35 34
+rf_power_onset = 203
+rf_power_scale = -100 -101 -102 -103 -104 -105 -106
+rf_ref_osc = 270 0.018 0.00002
+rf_deviation_vco = 5600 112
+rf_deviation_balance = 4100 58
+rf_deviation_dtmf = 4400 19
+rf_deviation_select5 = 4500 20
+rf_deviation_vys1200 = 4500 20
+rf_deviation_mpt1327 = 4400 21
+rf_deviation_hst = 4300 19
+rf_deviation_factor = 0.95 0.97 0.99 1 1.01 1.03 1.05
+rf_audio = 6 220 0.003
+rf_front_end_peak = 27 36 55 63 84 90 112
+rf_front_end_loss = 0.02
+rf_rssi = -118 108 -1.3
+rf_squelch = -118 24 -1
 )profile";
 
 constexpr const char* PROFILE_MOBILE_LOW_BAND =
@@ -205,6 +252,13 @@ model = "V48S7R3AM6      "        # group M
 frequency_base = 1400
 tx_points = 20 500 1000 1500 2000 2500 2980   # 35.1 37.5 40 42.5 45 47.5 49.9 MHz
 rx_points = 20 500 1000 1500 2000 2500 2980
+
+# RF model: a low-band power amplifier whose DAC raises the power, about
+# 10 W at DAC 96 and 40 W at DAC 148, up to 80 W.
+rf_power_max = 80 79 78 77 76 75 74
+rf_power_onset = 58
+rf_power_scale = 102
+rf_ref_osc = 262 0.03 0.00002
 )profile";
 
 constexpr std::pair<const char*, const char*> BUILT_IN[] = {

@@ -136,6 +136,7 @@ std::string radioProfile::toText() const {
             out << "\n";
         }
     }
+    out << "\n# RF model\n" << rfModelText(rf);
     out << "\n# memory\n";
     writeMemory(out, memory);
     if (!faults.empty()) {

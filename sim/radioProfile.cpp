@@ -278,6 +278,14 @@ void parseLine(radioProfile& p, const lineParser& lp, std::string_view key, std:
         } catch (const std::invalid_argument& e) {
             lp.fail(std::string("fault: ") + e.what());
         }
+    } else if (key.starts_with("rf_")) {
+        try {
+            if (!parseRfKey(p.rf, key, value)) {
+                lp.fail("unknown key \"" + std::string(key) + "\"");
+            }
+        } catch (const std::invalid_argument& e) {
+            lp.fail(e.what());
+        }
     } else {
         lp.fail("unknown key \"" + std::string(key) + "\"");
     }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "sim/faultPlan.h"
+#include "sim/rfModel.h"
 #include "sim/softpotTypes.h"
 
 #include <array>
@@ -69,6 +70,7 @@ struct radioProfile {
     std::map<int, softpotBanks> softpots;
     std::vector<std::uint8_t> memory = std::vector<std::uint8_t>(MEMORY_SIZE, 0);
     std::vector<faultRule> faults;
+    rfModel rf; // what a test set measures of it
 
     // Parses profile text; `origin` names it in error messages.
     static radioProfile parse(std::string_view text, const std::string& origin);

@@ -48,6 +48,7 @@ struct radioState {
     std::size_t discardedBytes = 0; // received bytes that belonged to no valid request
     bool pulled = false;            // the line is closed
     bool unplugged = false;         // the radio no longer echoes or answers
+    rfInput input;                  // the test set's generator at the antenna
 };
 
 } // namespace sim

@@ -58,7 +58,13 @@ simConfig parseSimOptions(std::span<const std::string> args) {
         } else if (option == "--dump-on-exit") {
             config.dumpOnExit = takeValue();
         } else {
-            throw optionError("unknown option " + args[i]);
+            try {
+                if (!parseTestSetOption(config.testSet, option, takeValue)) {
+                    throw optionError("unknown option " + args[i]);
+                }
+            } catch (const std::invalid_argument& e) {
+                throw optionError(e.what());
+            }
         }
     }
     if (config.profile.empty() && !config.help && !config.listProfiles) {
@@ -82,6 +88,7 @@ std::string simUsage(const std::string& program) {
     }
     return "Usage: " + program +
            " --profile NAME|FILE [--link PATH] [--line-time] [--fault RULE]... [--dump-on-exit FILE]\n"
+           "       [--test-set [HOST:]PORT [--test-set-dialect NAME] [--test-set-fault RULE]...]\n"
            "\n"
            "Runs a simulated radio on a pseudo-terminal until interrupted (Ctrl-C or SIGTERM).\n"
            "The device path is printed on the first line of the output.\n"
@@ -95,8 +102,8 @@ std::string simUsage(const std::string& program) {
            "                       KIND: nak, silence, bad-checksum, wrong-length, unsupported,\n"
            "                       lost-echo, delay, pull, unplug\n"
            "  --dump-on-exit FILE  write the radio's state at exit (FILE.json: JSON, else profile text)\n"
-           "  --list-profiles      print the built-in profile names\n"
-           "  --help               this text\n";
+           "  --list-profiles      print the built-in profile names\n" +
+           testSetUsage() + "  --help               this text\n";
 }
 
 std::unique_ptr<simulatedRadio> makeRadio(const simConfig& config) {
@@ -137,8 +144,10 @@ int runSimulator(const simConfig& config, const std::string& program, std::ostre
             err << " (link " << config.linkPath << ")";
         }
         err << (config.lineTime ? ", 9600-baud line time" : "") << "; Ctrl-C stops" << std::endl;
+        auto testSet = startTestSet(config.testSet, *radio, program, out, err);
         int signal = 0;
         sigwait(&stopSignals, &signal);
+        testSet.reset();
         radio->stop();
         if (!config.dumpOnExit.empty()) {
             const bool json = config.dumpOnExit.size() >= 5 &&

@@ -4,6 +4,7 @@
 
 #include "sim/faultPlan.h"
 #include "sim/simulatedRadio.h"
+#include "sim/testSetOptions.h"
 
 #include <iosfwd>
 #include <memory>
@@ -27,6 +28,7 @@ struct simConfig {
     std::string dumpOnExit; // .json for JSON, else the profile-format text
     bool help = false;
     bool listProfiles = false;
+    testSetConfig testSet; // --test-set and its options
 };
 
 // `args` without the program name. Throws optionError.

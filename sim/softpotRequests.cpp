@@ -1,6 +1,7 @@
 // Softpot reads and writes (request 0x20: type, sub-command, value) and the
 // auto-tune request (0x1F) of the simulated radio.
 #include "sim/radioBehaviour.h"
+#include "sim/rfMeasurement.h"
 
 namespace sim {
 
@@ -82,7 +83,8 @@ Bytes radioBehaviour::softpotRead(const softpotTypeInfo& info, int bank) const {
         // A single read of the battery threshold is what the radio measures now.
         bytes.push_back(state_.radio.batteryReading);
     } else if (info.type == TYPE_RSSI) {
-        bytes.push_back(state_.radio.rssiCalibration);
+        // With a signal applied the detector measures it.
+        bytes.push_back(static_cast<Byte>(rssiDacNow(state_).value_or(state_.radio.rssiCalibration)));
     } else {
         const int point = info.side == softpotSide::NONE ? 0 : currentPoint(info.side);
         appendBE(bytes, storedValue(info.type, point, bank), info.valueBytes);
@@ -135,7 +137,8 @@ Bytes radioBehaviour::softpotWrite(const softpotTypeInfo& info, int bank, int mo
             return notSupported(info.type);
         }
         if (mode == SUB_STORE) {
-            banks[0][v] = state_.radio.rssiReading[v];
+            banks[0][v] =
+                static_cast<std::uint32_t>(rssiDacNow(state_).value_or(state_.radio.rssiReading[v]));
         }
         return writeDone(info.type, mode);
     }
@@ -195,6 +198,11 @@ Bytes radioBehaviour::autoTune(std::span<const Byte> payload) const {
     const int type = payload[0];
     if (!state_.radio.supports(type)) {
         return notSupported(type);
+    }
+    // The squelch tunes itself to the signal the test set applies.
+    const auto squelch = type == TYPE_AUTO_SQUELCH ? tunedSquelchNow(state_) : std::nullopt;
+    if (squelch && (state_.radio.autoTune.count(type) || state_.radio.autoTunePoints.count(type))) {
+        return value(type, Bytes{static_cast<Byte>(*squelch)});
     }
     const auto perPoint = state_.radio.autoTunePoints.find(type);
     const softpotTypeInfo* info = findSoftpotType(type);

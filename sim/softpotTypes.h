@@ -38,6 +38,7 @@ constexpr int MAX_BANKS = 3;
 // Softpot types with behaviour of their own.
 constexpr int TYPE_TX_POWER = 0;
 constexpr int TYPE_TEMP_COMP = 1;
+constexpr int TYPE_AUTO_SQUELCH = 7;
 constexpr int TYPE_BATTERY = 10;
 constexpr int TYPE_RSSI = 26;
 constexpr int TYPE_TX_POWER_MAX = 28;

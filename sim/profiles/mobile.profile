@@ -64,3 +64,23 @@ softpot 8.1 = 151
 softpot 26 = 108 83 61
 softpot 25 = 116 98 78
 softpot 1 = 0x0B 0xF2 0x01 0x66
+
+# RF model. The power DAC works the other way on this radio: about 25 W at
+# DAC 96 and 10 W at DAC 148 (the K and M screen's two points), up to 40 W.
+rf_power_max = 40 39 38 37 36 35 34
+rf_power_onset = 203
+rf_power_scale = -100 -101 -102 -103 -104 -105 -106
+rf_ref_osc = 270 0.018 0.00002
+rf_deviation_vco = 5600 112
+rf_deviation_balance = 4100 58
+rf_deviation_dtmf = 4400 19
+rf_deviation_select5 = 4500 20
+rf_deviation_vys1200 = 4500 20
+rf_deviation_mpt1327 = 4400 21
+rf_deviation_hst = 4300 19
+rf_deviation_factor = 0.95 0.97 0.99 1 1.01 1.03 1.05
+rf_audio = 6 220 0.003
+rf_front_end_peak = 27 36 55 63 84 90 112
+rf_front_end_loss = 0.02
+rf_rssi = -118 108 -1.3
+rf_squelch = -118 24 -1

@@ -39,3 +39,8 @@ softpot 13 = 40 64 90 114 138 162 0
 softpot 7 = 29 28 27 27 26 26 0
 softpot 7.1 = 31 30 29 29 28 28 0
 softpot 7.2 = 34 33 32 32 31 31 0
+
+# RF model: the portable's, with an older oscillator and power amplifier.
+rf_power_max = 6.9 6.8 6.7 6.6 6.4 6.4 6.4
+rf_ref_osc = 262 0.022 0.00003
+rf_front_end_peak = 44 61 93 111 138 159 159

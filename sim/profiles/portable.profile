@@ -62,3 +62,25 @@ softpot 8.1 = 142                           # second environment
 softpot 26 = 112 84 57                      # RSSI thresholds
 softpot 25 = 118 100 80                     # RSSI signal levels (dBm below 0)
 softpot 1 = 0x0A 0xFF 0x00 0x7C             # temperature compensation bytes
+
+# RF model: what the simulated test set measures (keys in sim/README.md).
+# Power: sqrt(P) = sqrt(max) x tanh((value - onset) / scale) per transmit
+# point; about 1 W at value 39 and 5 W at 102..119, never above 6.5 W at
+# the highest value the radio takes (127).
+rf_power_max = 7.2 7.0 6.9 6.8 6.6 6.5 6.3
+rf_power_onset = 9
+rf_power_scale = 75 76 77 78 79 80 82
+rf_ref_osc = 251.5 0.02 0.00002            # zero error near warp 251; ppm per step; curvature
+rf_deviation_vco = 5500 110                # Hz at saturation, scale in softpot steps
+rf_deviation_balance = 4000 60
+rf_deviation_dtmf = 4500 20
+rf_deviation_select5 = 4600 21
+rf_deviation_vys1200 = 4400 19
+rf_deviation_mpt1327 = 4500 22
+rf_deviation_hst = 4300 20
+rf_deviation_factor = 0.94 0.96 0.98 1 1.02 1.04 1.06
+rf_audio = 4 200 0.002                     # V at saturation, scale, hiss with the squelch closed
+rf_front_end_peak = 42 60 91 109 140 157 190
+rf_front_end_loss = 0.01                   # dB per step squared away from the peak
+rf_rssi = -118 110 -1.33                   # reference dBm, DAC there, DAC per dB
+rf_squelch = -118 26 -1                    # reference dBm, auto-tuned value there, per dB
