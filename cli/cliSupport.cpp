@@ -14,7 +14,8 @@ const char* const EXIT_CODE_HELP = "Exit status:\n"
                                    "  3  file error (cannot read, write or understand a file)\n"
                                    "  4  communication error (port cannot be opened, radio does not answer)\n"
                                    "  5  serial number mismatch (another radio is on the line)\n"
-                                   "  6  the radio does not hold every value of the archive\n";
+                                   "  6  the radio does not hold every value of the archive\n"
+                                   "  7  instrument error (cannot connect, no answer, error queue, invalid reading)\n";
 
 cliOptions::cliOptions(std::span<const std::string> args, std::span<const optionSpec> specs) {
     bool optionsEnded = false;

@@ -22,6 +22,7 @@ enum cliExit : int {
     EXIT_COMMUNICATION = 4,   // the port could not be opened or the radio did not answer
     EXIT_SERIAL_MISMATCH = 5, // the radio on the line is not the one the archive is for
     EXIT_NOT_TAKEN = 6,       // the radio does not hold every value of the archive
+    EXIT_INSTRUMENT = 7,      // the test set: cannot connect, no answer, its error queue, invalid reading
 };
 
 // The exit code paragraph of every --help text.

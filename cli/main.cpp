@@ -24,6 +24,7 @@ int programCommand(std::span<const std::string> args);
 int reportCommand(std::span<const std::string> args);
 int verifyCommand(std::span<const std::string> args);
 int diffCommand(std::span<const std::string> args);
+int instrumentCommand(std::span<const std::string> args);
 
 namespace {
 
@@ -40,6 +41,8 @@ const cliCommand COMMANDS[] = {
     {"verify", "read the radio and compare it with an archive; nothing is written", verifyCommand},
     {"diff", "compare two archives: identity, then every softpot value that differs", diffCommand},
     {"report", "write the softpot report of an archive (display.txt), optionally as PDF", reportCommand},
+    {"instrument", "identify the test set on the LAN, or take one reading (power, frequency error...)",
+     instrumentCommand},
     {"simulate", "run the simulated radio on a pseudo-terminal (as veltra-radiosim)", simulateCommand},
     {"bbo-cfg", "decode bbo.cfg into its plain form, or encode a plain form into bbo.cfg", bboCfgCommand},
 };

@@ -2,6 +2,7 @@
 #
 #   bin/                          veltra, veltra-cli, veltra-radiosim
 #   share/veltra/                 model catalogue, sample bbo.cfg, pictures
+#   share/veltra/instruments/     the shipped instrument profiles
 #   share/doc/veltra/             the HTML manual, copyright, changelog
 #   share/man/man1/               the manual pages
 #   share/applications, share/metainfo, share/icons/hicolor
@@ -88,6 +89,7 @@ foreach(program veltra veltra-cli veltra-radiosim)
   endif()
 endforeach()
 install(FILES ${resource_data} DESTINATION share/veltra)
+install(FILES ${instrument_profiles} DESTINATION share/veltra/instruments)
 install(DIRECTORY ${VELTRA_DOC_DIR}/ DESTINATION share/doc/veltra)
 install(FILES ${VELTRA_PACKAGING}/copyright DESTINATION share/doc/veltra)
 install(FILES ${VELTRA_PACKAGING}/veltra.doc-base DESTINATION share/doc-base RENAME veltra)

@@ -6,7 +6,7 @@
 // list); an entry that is added again moves to the front.
 #pragma once
 
-#include "shell/privateProfile.h"
+#include "link/privateProfile.h"
 
 #include <string>
 #include <vector>

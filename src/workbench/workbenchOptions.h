@@ -3,7 +3,7 @@
 // ("1" or "0"; on when missing).
 #pragma once
 
-#include "shell/privateProfile.h"
+#include "link/privateProfile.h"
 
 #include <filesystem>
 

@@ -1,4 +1,4 @@
-#include "shell/privateProfile.h"
+#include "link/privateProfile.h"
 #include "shell/recentFiles.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "shell/privateProfile.h"
+#include "link/privateProfile.h"
 
 #include <algorithm>
 #include <cctype>
