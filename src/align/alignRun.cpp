@@ -44,7 +44,8 @@ void keepValue(radioStorage& image, const procedureRow& row, int point, std::uin
 }
 
 // A point's row before its reading and verdict are known.
-pointResult startRow(const procedureRow& row, const procedureLimit& limit, const tuningPoint& point, int old) {
+pointResult startRow(const procedureRow& row, const procedureLimit& limit, const tuningPoint& point,
+                     int old) {
     pointResult r;
     r.procedure = row.name;
     r.point = point.index;

@@ -121,7 +121,7 @@ searchOutcome searchPoint(int start, const limitWindow& window, const searchRang
         const int step = std::max(1, (range.maximum - range.minimum) / 16);
         const int first = s.probes.front().value;
         const int second = first + step <= range.maximum ? first + step : s.clamp(first - step);
-        if (second != first && take(second))
+        if (range.maxReadings >= 2 && second != first && take(second))
             return finish(true);
     }
 
