@@ -2,6 +2,7 @@
 // --freq HZ, profiles (the shipped instrument profiles), find (discovery).
 // It does not key the radio: a reading is what the test set sees.
 #include "cliSupport.h"
+#include "testSetChoice.h"
 
 #include "instrument/Discovery.h"
 #include "instrument/InstrumentErrors.h"
@@ -18,7 +19,8 @@ using namespace instrument;
 namespace {
 
 const char* const HELP =
-    "Usage: veltra-cli instrument [--instrument ADDRESS] [--instrument-profile FILE] [--loss-db DB] identify\n"
+    "Usage: veltra-cli instrument [--instrument ADDRESS] [--instrument-profile FILE] [--loss-db DB] "
+    "identify\n"
     "       veltra-cli instrument [...] measure WHAT --freq HZ\n"
     "       veltra-cli instrument profiles\n"
     "       veltra-cli instrument find [--timeout MS]\n"
@@ -46,48 +48,18 @@ const char* const HELP =
     "\n";
 
 const optionSpec OPTIONS[] = {
-    {"--instrument", true}, {"--instrument-profile", true}, {"--loss-db", true},
-    {"--freq", true},       {"--timeout", true},
+    {"--instrument", true}, {"--instrument-profile", true}, {"--loss-db", true}, {"--freq", true},
+    {"--timeout", true},
 };
-
-std::filesystem::path shippedDirectory() { return instrumentProfileDirectory(dataDirectory()); }
 
 double parseFrequency(const std::string& text) {
     double hz = 0;
     char* end = nullptr;
     hz = std::strtod(text.c_str(), &end);
     if (text.empty() || end != text.c_str() + text.size() || !(hz > 0) || hz > 1e11)
-        throw usageError("--freq needs a frequency in Hz, e.g. 450012500 or 450.0125e6, not \"" + text + "\"");
+        throw usageError("--freq needs a frequency in Hz, e.g. 450012500 or 450.0125e6, not \"" + text +
+                         "\"");
     return hz;
-}
-
-TestSetOptions testSetOptions(const cliOptions& parsed, const instrumentSettings& settings) {
-    TestSetOptions options;
-    const std::string profile = parsed.value("--instrument-profile").value_or(settings.profile);
-    if (!profile.empty())
-        options.profile = loadInstrumentProfile(profile);
-    else
-        options.shipped = loadInstrumentProfiles(shippedDirectory());
-    options.lossDb = settings.lossDb;
-    if (const auto loss = parsed.value("--loss-db")) {
-        const auto value = parseLossDb(*loss);
-        if (!value)
-            throw usageError("--loss-db needs a loss from 0 to 60 dB, not \"" + *loss + "\"");
-        options.lossDb = *value;
-    }
-    return options;
-}
-
-Address chosenAddress(const cliOptions& parsed, const instrumentSettings& settings) {
-    const std::string text = parsed.value("--instrument").value_or(settings.address);
-    if (text.empty())
-        throw usageError("no test set: give --instrument ADDRESS (or Address= in the [Instrument] section of "
-                         "options.ini)");
-    try {
-        return parseAddress(text);
-    } catch (const BadAddress& e) {
-        throw usageError(e.what());
-    }
 }
 
 std::string formatValue(double value) {
@@ -101,12 +73,14 @@ int listProfiles() {
     if (profiles.empty())
         std::cout << "No instrument profiles in " << shippedDirectory().string() << '\n';
     for (const auto& p : profiles)
-        std::cout << p.origin << "\n  " << p.name << "\n  match: " << (p.match.empty() ? "-" : p.match) << '\n';
+        std::cout << p.origin << "\n  " << p.name << "\n  match: " << (p.match.empty() ? "-" : p.match)
+                  << '\n';
     return EXIT_OK;
 }
 
 int find(const cliOptions& parsed) {
-    const int ms = parsed.has("--timeout") ? parseNumber("--timeout", *parsed.value("--timeout"), 100, 60000) : 2000;
+    const int ms =
+        parsed.has("--timeout") ? parseNumber("--timeout", *parsed.value("--timeout"), 100, 60000) : 2000;
     const auto found = discoverInstruments(std::chrono::milliseconds(ms));
     if (found.empty())
         std::cout << "No test set answered.\n";

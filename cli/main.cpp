@@ -25,6 +25,7 @@ int reportCommand(std::span<const std::string> args);
 int verifyCommand(std::span<const std::string> args);
 int diffCommand(std::span<const std::string> args);
 int instrumentCommand(std::span<const std::string> args);
+int alignCommand(std::span<const std::string> args);
 
 namespace {
 
@@ -41,6 +42,7 @@ const cliCommand COMMANDS[] = {
     {"verify", "read the radio and compare it with an archive; nothing is written", verifyCommand},
     {"diff", "compare two archives: identity, then every softpot value that differs", diffCommand},
     {"report", "write the softpot report of an archive (display.txt), optionally as PDF", reportCommand},
+    {"align", "tune the radio against the test set point by point, or test it against limits", alignCommand},
     {"instrument", "identify the test set on the LAN, or take one reading (power, frequency error...)",
      instrumentCommand},
     {"simulate", "run the simulated radio on a pseudo-terminal (as veltra-radiosim)", simulateCommand},
