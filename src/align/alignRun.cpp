@@ -348,6 +348,47 @@ void alignRun::storeFound(const procedureRow& row, std::vector<std::pair<tuningP
     }
 }
 
+std::vector<std::string> restoreOldValues(EnhancedSBEP& radio, radioStorage& image,
+                                          const alignResult& result) {
+    std::vector<std::string> notTaken;
+    radioSteps steps(radio, image);
+    try {
+        for (const procedureRow& row : procedureTable()) {
+            std::vector<const pointResult*> changed;
+            for (const pointResult& p : result.points)
+                if (p.procedure == row.name && p.newValue != p.oldValue)
+                    changed.push_back(&p);
+            if (changed.empty())
+                continue;
+            steps.enterTestMode(row);
+            const std::vector<tuningPoint> points = pointsFor(row, image);
+            for (const pointResult* p : changed) {
+                const auto point = std::find_if(points.begin(), points.end(),
+                                                [&](const tuningPoint& t) { return t.index == p->point; });
+                if (point == points.end())
+                    continue;
+                steps.selectChannel(*point);
+                const auto old = static_cast<std::uint32_t>(p->oldValue);
+                const bool stored = steps.store(row, old);
+                const std::optional<std::uint32_t> back = stored ? steps.readBack(row) : std::nullopt;
+                if (back && *back == old)
+                    keepValue(image, row, p->point, old);
+                else
+                    notTaken.push_back(row.name + formatted(" F%d: ", p->point) +
+                                       (stored ? "the read-back differs" : "the radio refused the value"));
+            }
+        }
+    } catch (const Exception&) {
+        try {
+            steps.reset();
+        } catch (const Exception&) {
+        }
+        throw;
+    }
+    steps.reset();
+    return notTaken;
+}
+
 void alignRun::shutDown(alignResult& result) {
     // Each step on its own: a radio that does not answer the dekey may still
     // take the reset, and the generator goes off whatever the radio does.

@@ -40,6 +40,14 @@ struct alignEvents {
 // Throws std::invalid_argument for an unknown procedure name.
 std::vector<const procedureRow*> chooseProcedures(const std::vector<std::string>& names);
 
+// Writes back the old value of every point the run changed (stored writes,
+// each read back), procedure by procedure in its own test mode, then resets
+// the radio. Returns the points that did not take, as "procedure Fn: why";
+// the image takes every value read back. Link errors propagate (after a
+// reset attempt).
+std::vector<std::string> restoreOldValues(EnhancedSBEP& radio, radioStorage& image,
+                                          const alignResult& result);
+
 class alignRun {
 public:
     alignRun(EnhancedSBEP& radio, radioStorage& image, alignMeter& meter, const alignLimits& limits,

@@ -146,3 +146,21 @@ TEST(AlignRun, AProcedureTheRadioDoesNotSupportIsSkippedAndNamed) {
     EXPECT_EQ(result.outcome, runOutcome::PASSED);
     EXPECT_THROW(chooseProcedures({"tx-power"}), std::invalid_argument);
 }
+
+TEST(AlignRun, RestoreWritesTheOldValuesBackAndReadsThemBack) {
+    bench b("portable");
+    const alignResult result = b.run(alignLimits::builtIn(), only({"tx-power-high", "ref-osc"}));
+    ASSERT_EQ(result.outcome, runOutcome::PASSED);
+    const bool changed = std::any_of(result.points.begin(), result.points.end(),
+                                     [](const pointResult& p) { return p.newValue != p.oldValue; });
+    ASSERT_TRUE(changed);
+    simtest::simulatedConnection connection;
+    EXPECT_TRUE(restoreOldValues(connection.protocol(), b.image, result).empty());
+    for (const pointResult& p : result.points) {
+        const procedureRow& r = row(p.procedure.c_str());
+        const int point = r.points == pointChoice::EVERY_TX ? p.point : 0;
+        EXPECT_EQ(static_cast<int>(b.line.radio.storedValue(r.softpotType, point)), p.oldValue)
+            << p.procedure;
+    }
+    expectSafeEnd(b);
+}
