@@ -79,6 +79,18 @@ alignRun::alignRun(EnhancedSBEP& radio, radioStorage& image, alignMeter& meter, 
     : radio_(radio), image_(image), meter_(meter), limits_(limits), options_(std::move(options)), stop_(stop),
       events_(std::move(events)), keys_(options_.budget.value_or(keyBudgetFor(image.getRadioType()))) {}
 
+void alignRun::announce(const pointResult& point, bool toStore) const {
+    if (!events_.pointDone)
+        return;
+    if (!toStore) {
+        events_.pointDone(point);
+        return;
+    }
+    pointResult pending = point;
+    pending.note = "found; stored after the last point";
+    events_.pointDone(pending);
+}
+
 void alignRun::say(const std::string& line) const {
     if (events_.progress)
         events_.progress(line);
@@ -250,13 +262,12 @@ void alignRun::runProcedure(const plannedProcedure& p, alignResult& result) {
                          ? "outside the limits"
                          : formatted("cannot reach the limits; closest reading at value %d, old value kept",
                                      outcome.value);
-        result.points.push_back(r);
         if (outcome.withinLimits && !options_.testOnly && outcome.value != old) {
-            result.points.back().newValue = outcome.value;
-            found.emplace_back(point, result.points.size() - 1);
-        } else if (events_.pointDone) {
-            events_.pointDone(result.points.back());
+            r.newValue = outcome.value;
+            found.emplace_back(point, result.points.size());
         }
+        result.points.push_back(r);
+        announce(result.points.back(), r.newValue != r.oldValue);
     }
     std::vector<std::pair<tuningPoint, pointResult*>> toStore;
     for (auto& [point, index] : found)
@@ -309,8 +320,7 @@ void alignRun::runKM(const plannedProcedure& p, const std::vector<tuningPoint>& 
         result.points.push_back(r);
         if (r.newValue != r.oldValue)
             found.emplace_back(point, result.points.size() - 1);
-        else if (events_.pointDone)
-            events_.pointDone(result.points.back());
+        announce(result.points.back(), r.newValue != r.oldValue);
     }
     std::vector<std::pair<tuningPoint, pointResult*>> toStore;
     for (auto& [point, index] : found)
@@ -346,6 +356,12 @@ void alignRun::storeFound(const procedureRow& row, std::vector<std::pair<tuningP
         if (events_.pointDone)
             events_.pointDone(*r);
     }
+}
+
+void applyResult(radioStorage& image, const alignResult& result, bool old) {
+    for (const pointResult& p : result.points)
+        if (const procedureRow* row = findProcedure(p.procedure))
+            keepValue(image, *row, p.point, static_cast<std::uint32_t>(old ? p.oldValue : p.newValue));
 }
 
 std::vector<std::string> restoreOldValues(EnhancedSBEP& radio, radioStorage& image,

@@ -32,6 +32,8 @@ struct alignOptions {
 // Progress for a caller that shows it; every callback runs on the run's thread.
 struct alignEvents {
     std::function<void(const std::string& line)> progress;
+    // A point's row as soon as it is measured, and once more when a value
+    // found is stored and read back (same procedure and point: replace it).
     // Each reading: the procedure, the point, the value tried, the reading in the limit's unit.
     std::function<void(const std::string& procedure, int point, int value, double reading)> reading;
     std::function<void(const pointResult& point)> pointDone;
@@ -47,6 +49,10 @@ std::vector<const procedureRow*> chooseProcedures(const std::vector<std::string>
 // reset attempt).
 std::vector<std::string> restoreOldValues(EnhancedSBEP& radio, radioStorage& image,
                                           const alignResult& result);
+
+// Puts the run's new values (or, with `old`, the values before it) into an
+// image of the same radio, as the radio now holds them.
+void applyResult(radioStorage& image, const alignResult& result, bool old = false);
 
 class alignRun {
 public:
@@ -74,6 +80,7 @@ private:
     void storeFound(const procedureRow& row, std::vector<std::pair<tuningPoint, pointResult*>>& found);
     void shutDown(alignResult& result);
     void say(const std::string& line) const;
+    void announce(const pointResult& point, bool toStore) const;
 
     EnhancedSBEP& radio_;
     radioStorage& image_;

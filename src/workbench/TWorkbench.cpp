@@ -6,11 +6,13 @@
 #include "shell/TVeltraMainWindow.h"
 #include "shell/commandTable.h"
 #include "shell/recentFiles.h"
+#include "workbench/TAutoAlignWindow.h"
 #include "workbench/TCompareWindow.h"
 #include "workbench/TSerialTraceWindow.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QMenuBar>
 
 #include <filesystem>
 
@@ -56,6 +58,14 @@ TWorkbench::TWorkbench(TVeltraMainWindow& window, recentFilesList& recentFiles, 
     traceWindowItem = item(QStringLiteral("Serial Trace &Window"), CM_TRACE_WINDOW, this);
     window.menu(MENU_OPTIONS)->addAction(traceWindowItem);
     connect(traceWindowItem, &QAction::triggered, this, &TWorkbench::openTraceWindow);
+
+    // Beside Tx Align and Rx Align on the menu bar.
+    autoAlignItem = item(QStringLiteral("A&uto Align"), CM_AUTO_ALIGN, this);
+    const QList<QAction*> bar = window.menuBar()->actions();
+    const qsizetype txAlign = bar.indexOf(window.menu(MENU_TX_ALIGN)->menuAction());
+    window.menuBar()->insertAction(txAlign >= 0 && txAlign + 1 < bar.size() ? bar[txAlign + 1] : nullptr,
+                                   autoAlignItem);
+    connect(autoAlignItem, &QAction::triggered, this, &TWorkbench::openAutoAlignWindow);
 
     // Connected after the main window's own: its rules run first and leave
     // these items (which are not in the command table) to us.
@@ -152,6 +162,15 @@ void TWorkbench::openCompareWindow() {
     compare->show();
     compare->raise();
     compare->activateWindow();
+}
+
+void TWorkbench::openAutoAlignWindow() {
+    if (!autoAlign)
+        autoAlign =
+            new TAutoAlignWindow(client.image(), client.operations().connector(), ui, client.window());
+    autoAlign->show();
+    autoAlign->raise();
+    autoAlign->activateWindow();
 }
 
 void TWorkbench::openTraceWindow() {

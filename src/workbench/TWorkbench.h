@@ -16,6 +16,7 @@
 
 class QAction;
 class QMenu;
+class TAutoAlignWindow;
 class TCompareWindow;
 class TSerialTraceWindow;
 class TVeltraMainWindow;
@@ -31,6 +32,7 @@ public:
     static constexpr int CM_AUTOMATIC_BACKUPS = 11923;
     static constexpr int CM_COMPARE_ARCHIVES = 11924;
     static constexpr int CM_TRACE_WINDOW = 11925;
+    static constexpr int CM_AUTO_ALIGN = 11926;
     static constexpr int FIRST_RECENT_COMMAND = 31990;
 
     // A child of the window; recent must outlive it.
@@ -44,6 +46,8 @@ public:
     TCompareWindow* compareWindow() const { return compare; }
     QAction* traceWindowAction() const { return traceWindowItem; }
     TSerialTraceWindow* traceWindow() const { return trace; }
+    QAction* autoAlignAction() const { return autoAlignItem; }
+    TAutoAlignWindow* autoAlignWindow() const { return autoAlign; }
 
 private:
     void updateItems();
@@ -54,6 +58,7 @@ private:
     void setAutomaticBackups(bool on);
     void openCompareWindow();
     void openTraceWindow();
+    void openAutoAlignWindow();
 
     TVeltraMDIClient& client;
     recentFilesList& recent;
@@ -67,6 +72,8 @@ private:
     TCompareWindow* compare = nullptr;
     QAction* traceWindowItem = nullptr;
     TSerialTraceWindow* trace = nullptr;
+    QAction* autoAlignItem = nullptr;
+    TAutoAlignWindow* autoAlign = nullptr;
     std::vector<QAction*> recentItems;
     QAction* recentSeparator = nullptr;
 };
