@@ -53,9 +53,13 @@ int main(int argc, char** argv) {
     events.reading = [&](const std::string&, int, int, double) { ++readings; };
     const align::alignLimits limits = align::alignLimits::defaults(VELTRA_SOURCE_DIR "/src/resources");
     const int readingsBefore = testSet.readingCount();
+    align::alignOptions transmit;
+    for (const align::procedureRow& row : align::procedureTable())
+        if (row.side == align::procedureSide::TRANSMIT)
+            transmit.procedures.push_back(row.name);
     const auto start = std::chrono::steady_clock::now();
     const align::alignResult result =
-        align::alignRun(connection->protocol(), image, meter, limits, {}, stop, events).run();
+        align::alignRun(connection->protocol(), image, meter, limits, transmit, stop, events).run();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const int testSetReadings = testSet.readingCount() - readingsBefore;
 

@@ -31,7 +31,7 @@ const char* const HELP_HEAD =
     "                        [--json] [--trace FILE]\n"
     "       veltra-cli align --list\n"
     "\n"
-    "Reads the radio, then aligns each transmit procedure it supports against the\n"
+    "Reads the radio, then aligns each procedure it supports against the\n"
     "test set: per point it keys the radio, tries values live until the reading lies\n"
     "within the limits, dekeys, and stores the value found (read back to check).\n"
     "A point that cannot reach its limits keeps its old value and is reported FAIL.\n"

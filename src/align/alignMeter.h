@@ -33,6 +33,7 @@ public:
     virtual double measure(measurement what, double frequencyHz) = 0;
     virtual void generatorOn(double frequencyHz, double levelDbm) = 0;
     virtual void generatorOff() = 0;
+    virtual bool hasGenerator() const = 0;
     // The wait after a key-up or a live write before a reading.
     virtual std::chrono::milliseconds settleTime() const = 0;
     // The most power the instrument's RF input takes, when the profile says.

@@ -66,8 +66,7 @@ std::vector<const procedureRow*> chooseProcedures(const std::vector<std::string>
             throw std::invalid_argument("unknown procedure '" + name + "'");
     std::vector<const procedureRow*> chosen;
     for (const procedureRow& row : procedureTable()) {
-        const bool asked = names.empty() ? row.side == procedureSide::TRANSMIT
-                                         : std::find(names.begin(), names.end(), row.name) != names.end();
+        const bool asked = names.empty() || std::find(names.begin(), names.end(), row.name) != names.end();
         if (asked)
             chosen.push_back(&row);
     }
@@ -136,6 +135,8 @@ std::vector<alignRun::plannedProcedure> alignRun::plan(alignResult& result) {
         const procedureLimit* limit = limits_.find(row->name, image_);
         if (!reason.empty())
             result.skipped.push_back({row->name, std::string(reason)});
+        else if (row->side == procedureSide::RECEIVE && !meter_.hasGenerator())
+            result.skipped.push_back({row->name, "the test set profile has no signal generator"});
         else if (limit == nullptr)
             result.skipped.push_back({row->name, "no limit for it in " + limits_.name()});
         else
@@ -201,7 +202,8 @@ void alignRun::keepKeyBudget(const procedureRow& row, int value) {
 
 double alignRun::readAt(const procedureRow& row, const tuningPoint& point, int value) {
     stop_.check();
-    keepKeyBudget(row, value);
+    if (row.side == procedureSide::TRANSMIT)
+        keepKeyBudget(row, value);
     if (row.tuning == tuningKind::KM_PAIR)
         radioSteps(radio_, image_).liveWriteDAC(value);
     else
@@ -240,8 +242,12 @@ void alignRun::runProcedure(const plannedProcedure& p, alignResult& result) {
                 range.maximum = std::min(
                     range.maximum, image_.getSoftpot(ROW_TX_POWER, LOW_POWER_COLUMN_OF_F1 + point.index - 1));
         }
-        steps.selectChannel(point);
-        keyUp(row);
+        steps.selectChannel(row, point);
+        const bool receive = row.side == procedureSide::RECEIVE;
+        if (receive)
+            meter_.generatorOn(point.frequencyHz, RECEIVE_LEVEL_DBM);
+        else
+            keyUp(row);
         const auto measureAt = [&](int value) {
             const double reading = readAt(row, point, value);
             if (events_.reading)
@@ -249,7 +255,10 @@ void alignRun::runProcedure(const plannedProcedure& p, alignResult& result) {
             return reading;
         };
         const searchOutcome outcome = searchPoint(old, window, range, slope, measureAt);
-        dekey();
+        if (receive)
+            meter_.generatorOff();
+        else
+            dekey();
         if (outcome.slope)
             slope = outcome.slope;
 
@@ -286,7 +295,7 @@ void alignRun::runKM(const plannedProcedure& p, const std::vector<tuningPoint>& 
     for (const tuningPoint& point : points) {
         stop_.check();
         const std::uint32_t old = heldValue(image_, row, point.index);
-        steps.selectChannel(point);
+        steps.selectChannel(row, point);
         keyUp(row);
         const double p1 = readAt(row, point, d1);
         const double p2 = readAt(row, point, d2);
@@ -333,7 +342,7 @@ void alignRun::storeFound(const procedureRow& row, std::vector<std::pair<tuningP
     // Stored writes first, then the read-back of each, as Program All checks.
     for (auto& [point, r] : found) {
         stop_.check();
-        steps.selectChannel(point);
+        steps.selectChannel(row, point);
         if (!steps.store(row, static_cast<std::uint32_t>(r->newValue))) {
             r->result = verdict::FAIL;
             r->note = formatted("the radio refused the value %d; old value kept", r->newValue);
@@ -342,7 +351,7 @@ void alignRun::storeFound(const procedureRow& row, std::vector<std::pair<tuningP
     }
     for (auto& [point, r] : found) {
         if (r->result == verdict::PASS) {
-            steps.selectChannel(point);
+            steps.selectChannel(row, point);
             const std::optional<std::uint32_t> back = steps.readBack(row);
             if (!back || static_cast<int>(*back) != r->newValue) {
                 r->result = verdict::FAIL;
@@ -383,7 +392,7 @@ std::vector<std::string> restoreOldValues(EnhancedSBEP& radio, radioStorage& ima
                                                 [&](const tuningPoint& t) { return t.index == p->point; });
                 if (point == points.end())
                     continue;
-                steps.selectChannel(*point);
+                steps.selectChannel(row, *point);
                 const auto old = static_cast<std::uint32_t>(p->oldValue);
                 const bool stored = steps.store(row, old);
                 const std::optional<std::uint32_t> back = stored ? steps.readBack(row) : std::nullopt;

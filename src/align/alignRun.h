@@ -22,7 +22,7 @@
 namespace align {
 
 struct alignOptions {
-    // Names of the procedures to run; empty: every transmit procedure.
+    // Names of the procedures to run; empty: every procedure.
     std::vector<std::string> procedures;
     bool testOnly = false;           // measure against the limits, change nothing
     std::optional<keyBudget> budget; // default: keyBudgetFor(radio type)

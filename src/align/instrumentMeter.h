@@ -15,6 +15,7 @@ public:
     double measure(measurement what, double frequencyHz) override;
     void generatorOn(double frequencyHz, double levelDbm) override;
     void generatorOff() override;
+    bool hasGenerator() const override { return set_.hasGenerator(); }
     std::chrono::milliseconds settleTime() const override;
     std::optional<double> maxInputW() const override { return set_.maxInputW(); }
     double padLossDb() const override { return set_.lossDb(); }

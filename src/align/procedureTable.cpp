@@ -47,7 +47,7 @@ using T = testModeKind;
 using S = procedureSide;
 using K = tuningKind;
 
-constexpr std::array<procedureRow, 11> ALL{{
+constexpr std::array<procedureRow, 12> ALL{{
     {"ref-osc", "Reference Oscillator Warp", S::TRANSMIT, K::SEARCH, txRefOscData::DESCRIPTION.type, 2,
      ROW_REF_OSC_WARP, 0, 0, 511, FLAG_REF_OSC_WARP, P::HIGHEST_TX, R::SAME_INDEX, M::FREQUENCY_ERROR,
      T::REF_OSC, 0, anyRadio},
@@ -81,6 +81,9 @@ constexpr std::array<procedureRow, 11> ALL{{
     {"mpt1327", "MPT1327 Signalling Deviation", S::TRANSMIT, K::SEARCH, txMPT1200Data::DESCRIPTION.type, 1,
      ROW_MPT1327, 0, 0, txMPT1200Data::DESCRIPTION.maxValue, FLAG_MPT1327, P::MIDDLE_TX, R::SAME_INDEX,
      M::DEVIATION, T::SIGNALLING, txMPT1200Data::DESCRIPTION.testMode, anyRadio},
+    {"rated-volume", "Rated Volume (Carrier Squelch environment)", S::RECEIVE, K::SEARCH,
+     rxRatedVolumeData::DESCRIPTION.type, 1, ROW_RATED_VOLUME, 0, 0, rxRatedVolumeData::DESCRIPTION.maxValue,
+     FLAG_RATED_VOLUME, P::MIDDLE_RX, R::SAME_INDEX, M::AUDIO_LEVEL, T::RATED_VOLUME, 0, anyRadio},
 }};
 
 // The middle of the used transmit points may fall on an unused one: the
@@ -148,9 +151,18 @@ std::vector<tuningPoint> pointsFor(const procedureRow& row, const radioStorage& 
     case pointChoice::HIGHEST_TX:
         indices.push_back(f.lastTxPoint(image));
         break;
+    case pointChoice::MIDDLE_RX:
+        indices.push_back(f.middleRxPoint(image));
+        break;
     }
     std::vector<tuningPoint> points;
     for (int index : indices) {
+        if (row.side == procedureSide::RECEIVE) {
+            const int rx = RF_Frequency::rxCode(image, index);
+            if (index >= 1 && rx != 0)
+                points.push_back({index, RF_Frequency::txCode(image, index), rx, hzOf(image, rx)});
+            continue;
+        }
         const int tx = RF_Frequency::txCode(image, index);
         if (index < 1 || tx == 0)
             continue;

@@ -16,18 +16,19 @@ namespace align {
 enum class procedureSide { TRANSMIT, RECEIVE };
 
 // Where a procedure tunes: every used point, or the one point its screen uses.
-enum class pointChoice { EVERY_TX, LOWEST_TX, MIDDLE_TX, HIGHEST_TX };
+enum class pointChoice { EVERY_TX, LOWEST_TX, MIDDLE_TX, HIGHEST_TX, MIDDLE_RX };
 
 // The receive code the channel request carries with the tuning point.
 enum class receiveCode { SAME_INDEX, F1, HIGHEST_RX };
 
 enum class testModeKind {
-    POWER_HIGH,  // (0, 0, b) (129, 0, b)
-    POWER_LOW,   // (0, 2, b) (129, 2, b); also the K and M screen's
-    REF_OSC,     // (0, 2, b) (129, 2, b)
-    VCO_25_KHZ,  // (0, 2, b) (128, 2, b)
-    MOD_BALANCE, // (14, 2, spacing), VCO attenuation live at 127
-    SIGNALLING,  // (testModeByte, 2, b)
+    POWER_HIGH,   // (0, 0, b) (129, 0, b)
+    POWER_LOW,    // (0, 2, b) (129, 2, b); also the K and M screen's
+    REF_OSC,      // (0, 2, b) (129, 2, b)
+    VCO_25_KHZ,   // (0, 2, b) (128, 2, b)
+    MOD_BALANCE,  // (14, 2, spacing), VCO attenuation live at 127
+    SIGNALLING,   // (testModeByte, 2, b)
+    RATED_VOLUME, // (0, 2, b), b 12.5 kHz on model groups A to D; receive channel only
 };
 
 // How a point's value is found.
@@ -69,11 +70,14 @@ struct tuningPoint {
     int index = 0; // 1..7
     int txCode = 0;
     int rxCode = 0;
-    double frequencyHz = 0.0; // of the transmit code
+    double frequencyHz = 0.0; // of the transmit code (the receive code on the receive side)
 };
 
 // The points the procedure tunes at, in order.
 std::vector<tuningPoint> pointsFor(const procedureRow& row, const radioStorage& image);
+
+// The signal a receive procedure applies to the antenna connector.
+constexpr double RECEIVE_LEVEL_DBM = -47.0;
 
 // The cell of point `index` (1..7; single-value procedures ignore it).
 int cellOf(const procedureRow& row, int index);

@@ -52,6 +52,12 @@ void radioSteps::enterTestMode(const procedureRow& row) {
                                       radio_);
         break;
     }
+    case testModeKind::RATED_VOLUME: {
+        rxRatedVolumeData volume;
+        volume.bandwidthCode(image_);
+        volume.enterTestMode(radio_, ratedVolumeVariant::CARRIER_SQUELCH);
+        break;
+    }
     case testModeKind::SIGNALLING: {
         singleSoftpotData data(signallingDescription(row));
         data.bandwidthCode(image_);
@@ -61,8 +67,11 @@ void radioSteps::enterTestMode(const procedureRow& row) {
     }
 }
 
-void radioSteps::selectChannel(const tuningPoint& point) {
-    softpotBase::setChannelPair(radio_, point.txCode, point.rxCode);
+void radioSteps::selectChannel(const procedureRow& row, const tuningPoint& point) {
+    if (row.side == procedureSide::RECEIVE)
+        softpotBase::setChannel(radio_, point.rxCode);
+    else
+        softpotBase::setChannelPair(radio_, point.txCode, point.rxCode);
 }
 
 void radioSteps::keyUp(const procedureRow& row) {

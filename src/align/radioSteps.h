@@ -18,7 +18,8 @@ public:
     radioSteps(EnhancedSBEP& radio, radioStorage& image) : radio_(radio), image_(image) {}
 
     void enterTestMode(const procedureRow& row);
-    void selectChannel(const tuningPoint& point);
+    // Receive procedures select the receive channel only, as their screens do.
+    void selectChannel(const procedureRow& row, const tuningPoint& point);
     void keyUp(const procedureRow& row);
     void dekey();
     void reset();

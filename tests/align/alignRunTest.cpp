@@ -33,12 +33,15 @@ class AlignEveryRadio : public testing::TestWithParam<const char*> {};
 INSTANTIATE_TEST_SUITE_P(BuiltInRadios, AlignEveryRadio,
                          testing::Values("portable", "portable-legacy", "mobile", "mobile-low-band"));
 
-TEST_P(AlignEveryRadio, EveryTransmitProcedureConverges) {
+TEST_P(AlignEveryRadio, EveryProcedureConverges) {
     {
         bench b(GetParam());
         const alignResult result = b.run(alignLimits::builtIn());
         EXPECT_EQ(result.outcome, runOutcome::PASSED) << result.message << "\n" << resultCsv(result);
         EXPECT_FALSE(result.points.empty());
+        // The receive side too, with the test set's generator as the signal.
+        EXPECT_TRUE(std::any_of(result.points.begin(), result.points.end(),
+                                [](const pointResult& p) { return p.procedure == "rated-volume"; }));
         for (const pointResult& p : result.points) {
             SCOPED_TRACE(p.procedure + " F" + std::to_string(p.point));
             EXPECT_EQ(p.result, verdict::PASS) << p.note;
