@@ -167,3 +167,32 @@ TEST(AlignRun, RestoreWritesTheOldValuesBackAndReadsThemBack) {
     }
     expectSafeEnd(b);
 }
+
+TEST(AlignRun, AStoredWriteTheRadioRefusesKeepsTheOldValueAndFails) {
+    bench b("portable");
+    alignEvents events;
+    bool injected = false;
+    // After the last point's search, before the stored writes: the radio
+    // refuses every power write from here on.
+    events.pointDone = [&](const pointResult& p) {
+        if (p.point == 7 && !injected) {
+            b.line.radio.injectFault(sim::faultRule::parse("unsupported:types=0,times=always"));
+            injected = true;
+        }
+    };
+    const alignResult result = b.run(alignLimits::builtIn(), only({"tx-power-high"}), events);
+    ASSERT_TRUE(injected);
+    EXPECT_EQ(result.outcome, runOutcome::FAILED_POINTS);
+    int refused = 0;
+    for (const pointResult& p : result.points) {
+        EXPECT_EQ(p.newValue, p.oldValue);
+        EXPECT_EQ(static_cast<int>(b.line.radio.storedValue(row("tx-power-high").softpotType, p.point)),
+                  p.oldValue);
+        if (p.result == verdict::FAIL) {
+            EXPECT_NE(p.note.find("the radio refused the value"), std::string::npos) << p.note;
+            ++refused;
+        }
+    }
+    EXPECT_GT(refused, 0);
+    expectSafeEnd(b);
+}
