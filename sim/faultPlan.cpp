@@ -137,7 +137,7 @@ std::string faultRule::toText() const {
         }
         options.push_back("types=" + list);
     }
-    if (kind == faultKind::DELAY) {
+    if (kind == faultKind::DELAY || delayMs != 0) {
         options.push_back("ms=" + std::to_string(delayMs));
     }
     for (std::size_t i = 0; i < options.size(); ++i) {
@@ -181,6 +181,8 @@ faultDecision faultPlan::apply(std::span<const sbep::Byte> frame) {
         }
         ++e.fired;
         d.applied.push_back(e.rule.toText());
+        // Any answering fault may come late: a late refusal, a late NAK.
+        d.delayMs += e.rule.delayMs;
         switch (e.rule.kind) {
         case faultKind::NAK:
             d.nak = true;
@@ -201,7 +203,6 @@ faultDecision faultPlan::apply(std::span<const sbep::Byte> frame) {
             d.lostEcho = true;
             break;
         case faultKind::DELAY:
-            d.delayMs += e.rule.delayMs;
             break;
         case faultKind::PULL:
             d.pull = true;

@@ -31,7 +31,7 @@ struct faultRule {
     int times = 1;          // exchanges that get the fault; 0 = always
     int opcode = -1;        // only requests with this opcode
     std::vector<int> types; // only softpot and auto-tune requests of these types
-    int delayMs = 0;        // DELAY only
+    int delayMs = 0;        // the answer comes this much later (DELAY: 500 unless given)
 
     // "KIND[:key=value,...]", keys after, times (a number, once or always),
     // opcode, types (separated by '+' or '/'), ms. Throws

@@ -254,7 +254,10 @@ void simulatedRadio::scheduleBurst(sbep::Bytes burst, clock::time_point now,
     // The radio starts answering once the request's last byte is through.
     const auto sent = std::max(now, lastEchoDue_) + transmission;
     lastEchoDue_ = sent;
-    outgoing_.emplace(sent + delay, std::move(burst));
+    // The radio works through its requests one at a time: an answer never
+    // overtakes a late one before it.
+    lastAnswerDue_ = std::max(sent + delay, lastAnswerDue_);
+    outgoing_.emplace(lastAnswerDue_, std::move(burst));
 }
 
 void simulatedRadio::flushDue(clock::time_point now) {
@@ -288,6 +291,7 @@ void simulatedRadio::flushDue(clock::time_point now) {
 
 void simulatedRadio::closeLine() {
     outgoing_.clear();
+    lastAnswerDue_ = {};
     line_->close();
 }
 

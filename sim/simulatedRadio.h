@@ -110,6 +110,7 @@ private:
     frameAssembler assembler_;
     clock::time_point lastByte_{};
     clock::time_point lastEchoDue_{};
+    clock::time_point lastAnswerDue_{};
     std::multimap<clock::time_point, sbep::Bytes> outgoing_;
     std::size_t droppedOutput_ = 0; // answer bytes the full line buffer refused
     std::size_t ignoredBytes_ = 0;  // bytes received while unplugged

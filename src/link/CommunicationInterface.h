@@ -39,6 +39,25 @@ public:
     Byte readByte(int maxIdle);
     void readBytes(std::span<Byte> dest, int maxIdle);
     int readWord(int maxIdle); // big-endian
+
+    // Answers the radio may still owe on this line. A request going out
+    // makes its answer owed; taking that answer clears it. While answers are
+    // owed, the next exchange first brings the line back in step
+    // (sbep::resynchronise), so that a late answer is never taken by another
+    // request.
+    struct OwedAnswers {
+        bool owed = false;
+        int identitySelector = -1;   // of the request that owes, when it is an identity read
+        int failedSyncSelector = -1; // of a resynchronising request left unanswered
+        // The wait for a first answer byte a radio that has shown itself
+        // slow on this line is given, in character times; 0: the standard.
+        int slowAnswerIdle = 0;
+    };
+    OwedAnswers& owedAnswers() { return owedAnswers_; }
+    bool answersOwed() const { return owedAnswers_.owed; }
+
+private:
+    OwedAnswers owedAnswers_;
 };
 
 class CommunicationPort : public CommunicationInterface {

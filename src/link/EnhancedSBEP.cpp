@@ -26,7 +26,14 @@ template <class Request, class... Args> void EnhancedSBEP::readData(ReplyBuffer&
 template <class Request, class... Args> void EnhancedSBEP::run(Args&&... args) {
     CommunicationPort& port = boundPort();
     Request request(std::forward<Args>(args)...);
-    request.exchangeRetry(port, buffer_);
+    try {
+        request.exchangeRetry(port, buffer_);
+    } catch (const UnsupportedMessage& refusal) {
+        if (refusals_ == nullptr) {
+            throw;
+        }
+        refusals_->emplace_back(refusal.what());
+    }
 }
 
 void EnhancedSBEP::readPowerUpStatus(ReplyBuffer& buf) {

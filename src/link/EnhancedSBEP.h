@@ -18,7 +18,9 @@
 #include "link/RadioProtocol.h"
 #include "link/SupportRecorder.h"
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 class EnhancedSBEP : public RadioProtocol {
 public:
@@ -76,6 +78,13 @@ public:
 
     const sbep::ExchangeBuffer& exchangeBuffer() const { return buffer_; }
 
+    // Every request is checked: a refusal (0x86, or 0x85 for a softpot
+    // write) raises UnsupportedMessage naming the request. A sequence that
+    // reads back everything it wrote and names what did not take (Program
+    // All) may instead have the refusals of keys, channels, test modes and
+    // unchecked writes collected in `log` and go on; nullptr ends that.
+    void collectRefusals(std::vector<std::string>* log) { refusals_ = log; }
+
 private:
     template <class Request, class... Args> void readData(ReplyBuffer& buf, Args&&... args);
     template <class Request, class... Args> void run(Args&&... args);
@@ -83,6 +92,7 @@ private:
 
     sbep::ExchangeBuffer buffer_;
     std::uint8_t chunkSize_ = 64;
+    std::vector<std::string>* refusals_ = nullptr;
 };
 
 // Flags the checked softpot writes record.

@@ -13,6 +13,9 @@
 struct LinkTiming {
     std::chrono::microseconds sendPause{110'000};         // after send
     std::chrono::microseconds verifiedSendPause{175'000}; // after sendVerified
+    // The longest a resynchronisation waits for its own answer behind the
+    // answers still owed (sbep::resynchronise).
+    std::chrono::microseconds resyncLimit{3'000'000};
 };
 
 LinkTiming linkTiming();

@@ -129,4 +129,15 @@ std::string hexByte(int value) {
     return std::string("0x") + digits[(value >> 4) & 0xF] + digits[value & 0xF];
 }
 
+std::string frameText(std::span<const Byte> frame) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string text;
+    for (const Byte b : frame) {
+        text += text.empty() ? "" : " ";
+        text += digits[b >> 4];
+        text += digits[b & 0xF];
+    }
+    return text;
+}
+
 } // namespace sbep

@@ -50,5 +50,7 @@ std::span<const Byte> framePayload(std::span<const Byte> frame);
 
 // "0x8A": a byte as the messages of the link name it.
 std::string hexByte(int value);
+// "F2 19 01 F3": a frame as the messages of the link name it.
+std::string frameText(std::span<const Byte> frame);
 
 } // namespace sbep

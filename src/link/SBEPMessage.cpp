@@ -1,11 +1,11 @@
 #include "link/SBEPMessage.h"
 
+#include "link/LineResync.h"
 #include "link/LinkErrors.h"
 #include "link/SBEPReply.h"
 #include "link/SerialTrace.h"
 
 #include <algorithm>
-#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -71,7 +71,10 @@ SBEPMessage::FailurePause SBEPMessage::begin(CommunicationInterface& port, Excha
     }
     buffer.clear();
     port.purgeInput();
-    lastSend_ = Clock::now();
+    // From here on the radio owes this request an answer, until it is taken.
+    port.owedAnswers().owed = true;
+    port.owedAnswers().identitySelector = identitySelector(frame_);
+    replyMissing_ = false;
     if (pause == Pause::LONG) {
         port.sendVerified(frame_);
     } else {
@@ -143,10 +146,21 @@ void SBEPMessage::exchangeChecked(CommunicationInterface& port, ExchangeBuffer& 
 void SBEPMessage::exchangeAllPoints(CommunicationInterface&, ExchangeBuffer&, SupportRecorder&, int) {}
 
 void SBEPMessage::receiveReply(CommunicationInterface& port, ExchangeBuffer&) {
-    // Only drains an optional late reply; whatever comes, or nothing, is fine.
+    // An optional late reply: nothing, or anything but a refusal, is fine.
+    // The line is in step, so a refusal here is this request's own.
+    int opcode = 0;
     try {
-        SBEPReply::read(port, OP_UNSUPPORTED, LATE_REPLY_IDLE);
+        opcode = SBEPReply::read(port, OP_UNSUPPORTED, LATE_REPLY_IDLE).opcode();
     } catch (const CommunicationError&) {
+        return;
+    }
+    raiseIfRefused(opcode);
+}
+
+void SBEPMessage::raiseIfRefused(int replyOpcode) const {
+    if (replyOpcode == OP_UNSUPPORTED || replyOpcode == OP_WRITE_FAILED) {
+        throw UnsupportedMessage("the radio refused request " + frameText(frame_) + " (" +
+                                 hexByte(replyOpcode) + ")");
     }
 }
 
@@ -161,7 +175,9 @@ void SBEPMessage::receiveDataReply(CommunicationInterface& port, ExchangeBuffer&
             throw UnsupportedMessage("the radio does not support this request");
         }
     } catch (const TimeoutOnReceive&) {
-        // No data came: the destination keeps what it held; callers test its fields.
+        // No data came: the destination keeps what it held; callers test its
+        // fields. The reply may still come: the line is out of step.
+        replyMissing_ = true;
     }
 }
 
@@ -175,25 +191,31 @@ void SBEPMessage::receiveCheckedReply(CommunicationInterface& port, ExchangeBuff
         }
         storage.setSupported(flag);
     } catch (const TimeoutOnReceive&) {
+        replyMissing_ = true;
     }
 }
 
-void SBEPMessage::acceptAttachedReply(const ExchangeBuffer&) {}
+void SBEPMessage::acceptAttachedReply(const ExchangeBuffer& buffer) {
+    raiseIfRefused(frameOpcode(buffer.reply()));
+}
 
 template <class Attempt> void SBEPMessage::retry(CommunicationInterface& port, Attempt&& attempt) {
-    // The radio answers every send. A try that ended without its own answer
-    // (a time-out, or another request's answer in its place) leaves that
-    // answer owed.
-    std::optional<Clock::time_point> firstOwedSend;
     for (;;) {
+        // Answers still owed (to an earlier try, or to a request before this
+        // one) would otherwise land behind this try's echo and be taken as
+        // its answer. A failed resynchronisation ends the operation: going on
+        // could take anything for anything.
+        if (port.answersOwed()) {
+            resynchronise(port);
+        }
         ++attempts_;
         try {
             attempt();
-            if (firstOwedSend) {
-                dropOwedAnswers(port, *firstOwedSend);
-            }
+            port.owedAnswers().owed = replyMissing_;
             return;
         } catch (const UnsupportedMessage&) {
+            // The radio's own answer: the line is in step.
+            port.owedAnswers().owed = false;
             throw;
         } catch (const CommunicationError& error) {
             const bool last = attempts_ >= MAX_ATTEMPTS;
@@ -201,36 +223,15 @@ template <class Attempt> void SBEPMessage::retry(CommunicationInterface& port, A
                 SerialTrace::note("attempt " + std::to_string(attempts_) +
                                   (last ? " failed, giving up: " : " failed, retrying: ") + error.what());
             }
+            // A NAK is the radio's whole answer to this try; anything else
+            // leaves the answer owed.
+            if (dynamic_cast<const MessageNotAcknowledged*>(&error) != nullptr) {
+                port.owedAnswers().owed = false;
+            }
             if (last) {
                 throw;
             }
-            const bool ownAnswerSeen = dynamic_cast<const MessageNotAcknowledged*>(&error) != nullptr;
-            if (!ownAnswerSeen && !firstOwedSend) {
-                firstOwedSend = lastSend_;
-            }
         }
-    }
-}
-
-void SBEPMessage::dropOwedAnswers(CommunicationInterface& port, Clock::time_point firstOwedSend) const {
-    // An answer owed to an earlier send comes about as long after the answer
-    // just taken as that send came before the last one; the first-answer
-    // limit is the margin.
-    const auto margin = std::chrono::duration<double>(ANSWER_IDLE * port.characterTime());
-    const Clock::time_point until =
-        Clock::now() + (lastSend_ - firstOwedSend) + std::chrono::duration_cast<Clock::duration>(margin);
-    if (SerialTrace::enabled()) {
-        SerialTrace::note("waiting for the answer owed to an earlier try");
-    }
-    for (Clock::time_point now = Clock::now(); now < until; now = Clock::now()) {
-        const double left = std::chrono::duration<double>(until - now).count();
-        const int idle = std::max(1, static_cast<int>(left / port.characterTime()));
-        try {
-            port.waitForByte(idle);
-        } catch (const TimeoutOnReceive&) {
-            return;
-        }
-        port.purgeInput();
     }
 }
 

@@ -9,8 +9,6 @@
 #include "link/SupportRecorder.h"
 #include "link/TickTimer.h"
 
-#include <chrono>
-
 namespace sbep {
 
 // One message is sent at most this often.
@@ -82,8 +80,13 @@ protected:
     virtual void receiveDataReply(CommunicationInterface& port, ExchangeBuffer& buffer, ReplyBuffer& dest);
     virtual void receiveCheckedReply(CommunicationInterface& port, ExchangeBuffer& buffer,
                                      SupportRecorder& storage, int flag);
-    // A reply that came behind the ACK of exchange(); the base ignores it.
+    // A reply that came behind the ACK of exchange(). The base takes no data
+    // from it but raises UnsupportedMessage for a refusal (0x86 "not
+    // supported", or 0x85 "write failed" where the reply rule admits it), as
+    // its receiveReply does for a refusal that comes on its own: every
+    // request is checked, none is taken as done when the radio refused it.
     virtual void acceptAttachedReply(const ExchangeBuffer& buffer);
+    void raiseIfRefused(int replyOpcode) const;
 
     // Steps shared by the exchanges. begin() clears the buffer and the
     // receive queue, sends and waits for the first echo byte; the returned
@@ -104,17 +107,17 @@ protected:
     // Reads the answer; MessageNotAcknowledged unless it is an ACK.
     void expectAck(CommunicationInterface& port, ExchangeBuffer& buffer);
 
+    // An exchange that ended without its reply (it may still come) sets
+    // this; the line then counts as owing an answer.
+    bool replyMissing_ = false;
+
 private:
-    using Clock = std::chrono::steady_clock;
+    // Runs `attempt` up to MAX_ATTEMPTS times; before each, when the line
+    // owes answers, resynchronises it (sbep::resynchronise).
     template <class Attempt> void retry(CommunicationInterface& port, Attempt&& attempt);
-    // After a try whose answer did not come in time, the radio may still
-    // send it; waits for it and drops it so that it never lands behind the
-    // next request's echo.
-    void dropOwedAnswers(CommunicationInterface& port, Clock::time_point firstOwedSend) const;
 
     Bytes frame_;
     unsigned attempts_ = 0;
-    Clock::time_point lastSend_{};
 };
 
 } // namespace sbep

@@ -133,7 +133,7 @@ Byte readExchangeAnswer(CommunicationInterface& port, ExchangeBuffer& buffer, st
     const bool reset = n > 1 && request[1] == RESET_OPCODE;
     std::size_t received = 0;
     try {
-        port.waitForByte(ANSWER_IDLE);
+        port.waitForByte(std::max(ANSWER_IDLE, port.owedAnswers().slowAnswerIdle));
         port.read(bytes.subspan(n, 1));
         if (bytes[n] == ACK_BYTE && !reset) {
             port.waitForByte(REPLY_AFTER_ACK_IDLE);

@@ -45,6 +45,11 @@ public:
     static void programWrite(std::uint32_t value, int type, EnhancedSBEP& protocol, int size = 1) {
         protocol.writeSoftpot(type, WRITE_STORE, value, size);
     }
+    // A live write of another softpot that only clears the way for this
+    // procedure (a limit opened, an attenuation lifted). A radio without that
+    // softpot refuses it, and then there is nothing in the way. Every other
+    // refusal is raised (UnsupportedMessage).
+    static void clearingLiveWrite(std::uint32_t value, int type, EnhancedSBEP& protocol);
 
     // Codes as stored in ROW_RADIO_INFO.
     static void setChannelPair(EnhancedSBEP& protocol, int txCode, int rxCode) {

@@ -79,7 +79,7 @@ public:
     }
     // The VCO attenuation around a modulation balance write: 0 or 127.
     void liveWriteVCOAttn(std::uint32_t value, EnhancedSBEP& protocol) const {
-        softpotBase::liveWrite(value, VCO_ATTN_TYPE, protocol);
+        clearingLiveWrite(value, VCO_ATTN_TYPE, protocol);
     }
     void readFromRadio(radioStorage& storage, EnhancedSBEP& protocol) const {
         readPointGroup(POINTS, storage, protocol);

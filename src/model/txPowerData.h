@@ -58,7 +58,7 @@ public:
     }
     // The PA voltage limit fully open, so that the power alone sets the output.
     void openVoltageLimit(EnhancedSBEP& protocol) const {
-        softpotBase::liveWrite(PA_VOLTAGE_LIMIT_OPEN, PA_VOLTAGE_LIMIT_TYPE, protocol);
+        clearingLiveWrite(PA_VOLTAGE_LIMIT_OPEN, PA_VOLTAGE_LIMIT_TYPE, protocol);
     }
 
     void readHighPower(radioStorage& storage, EnhancedSBEP& protocol) const {
@@ -95,7 +95,7 @@ public:
         programWrite(value, MOBILE_POWER_TYPE, protocol, 2);
     }
     void openVoltageLimit(EnhancedSBEP& protocol) const {
-        softpotBase::liveWrite(PA_VOLTAGE_LIMIT_OPEN, PA_VOLTAGE_LIMIT_TYPE, protocol);
+        clearingLiveWrite(PA_VOLTAGE_LIMIT_OPEN, PA_VOLTAGE_LIMIT_TYPE, protocol);
     }
 };
 

@@ -47,6 +47,8 @@ bool radioProgramAll::allPointsAllowed() const {
 
 void radioProgramAll::step(const std::function<void(EnhancedSBEP&)>& body) {
     const std::unique_ptr<radioConnection> connection = connector.connect();
+    // What the radio refuses is found and named by the read-back.
+    connection->protocol().collectRefusals(&refusals);
     body(connection->protocol());
 }
 
@@ -79,6 +81,7 @@ std::vector<softpotDifference> radioProgramAll::programAll() {
         std::vector<softpotDifference> notTaken;
         step([&](EnhancedSBEP& p) {
             programSonaroVolume(p);
+            p.collectRefusals(nullptr);
             notTaken = readBack(p);
             p.resetRadio();
         });
@@ -94,7 +97,10 @@ void radioProgramAll::resetAfterFailure() {
     // Out of test mode, dekeyed and with no live value left in use, as far as
     // the radio still listens; the failure that got us here is what counts.
     try {
-        step([](EnhancedSBEP& p) { p.resetRadio(); });
+        step([](EnhancedSBEP& p) {
+            p.collectRefusals(nullptr);
+            p.resetRadio();
+        });
     } catch (...) {
     }
 }

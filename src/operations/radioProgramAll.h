@@ -58,4 +58,6 @@ private:
     radioConnector& connector;
     ProgressSink& progress;
     int level = 0; // codeplug level byte
+    // Requests the radio refused while writing; the read-back names the values.
+    std::vector<std::string> refusals;
 };

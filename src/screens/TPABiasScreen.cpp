@@ -355,9 +355,13 @@ bool TPABiasScreen::switchOn(paBiasRow row) {
         if (!checkSerial())
             return false;
         // Every bias of the list, also one the radio does not have: such a
-        // radio acknowledges the write and answers "not supported" behind it.
-        for (paBiasRow zeroed : paBiasZeroedOnSwitchOn(description_.family, row))
-            onRadio([&] { writeLive(radio(), zeroed, 0); });
+        // radio answers "not supported", and that bias draws nothing anyway.
+        for (paBiasRow zeroed : paBiasZeroedOnSwitchOn(description_.family, row)) {
+            try {
+                onRadio([&] { writeLive(radio(), zeroed, 0); });
+            } catch (const UnsupportedMessage&) {
+            }
+        }
         done = true;
     } catch (const Exception&) {
         showCommunicationError();

@@ -95,6 +95,8 @@ protected:
     // (type, 1, value, size). False when the radio refused the value: it is
     // then neither stored nor shown, and Program goes on.
     virtual bool programPoint(EnhancedSBEP& radio, int row, int value);
+    // The radio refused the stored write of `value` at `row`: says which.
+    void reportRefusedStore(int row, int value);
     // "PTT Toggle" keyed the radio up; the current value is written next.
     virtual void afterKeyUp(EnhancedSBEP&) {}
     // Right after the serial check of Program, before the commit question.

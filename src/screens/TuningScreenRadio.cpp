@@ -22,6 +22,9 @@ namespace {
 
 constexpr int PROGRAM_CHARACTERS = 3; // what Program reads of a working field
 
+// Our own: the radio answered a stored write with "not supported".
+constexpr const char* STORE_REFUSED = "The radio refused to store the value %d";
+
 // The middle of the lowest and highest transmit points may fall on a point
 // the radio does not use (F1, F2 and F7 give F4). The screen then tunes at
 // the present point nearest to it, the lower one of two as near: only a
@@ -376,6 +379,7 @@ bool TuningScreen::validateValue(int value, bool fieldEmpty) {
 
 bool TuningScreen::programRows(EnhancedSBEP& radio) {
     std::array<int, MAX_ROWS> values{};
+    std::array<bool, MAX_ROWS> refused{}; // neither stored nor shown, also after all points
     for (int row = 0; row < rowCount(); ++row) {
         const QString text = rows_[row].working->leftText().left(PROGRAM_CHARACTERS);
         const int value = TVeltraEditBox::convert(text);
@@ -393,7 +397,13 @@ bool TuningScreen::programRows(EnhancedSBEP& radio) {
         if (!validateValue(value, text.isEmpty()))
             return false;
         setChannel(radio, row, description_.programChannel);
-        if (!programPoint(radio, row, value))
+        try {
+            refused[row] = !programPoint(radio, row, value);
+        } catch (const UnsupportedMessage&) {
+            reportRefusedStore(row, value);
+            refused[row] = true;
+        }
+        if (refused[row])
             continue;
         if (description_.storeValues == commitTiming::EACH_POINT)
             storeValue(row, value);
@@ -402,12 +412,23 @@ bool TuningScreen::programRows(EnhancedSBEP& radio) {
     }
     afterProgramPoints(radio);
     for (int row = 0; row < rowCount(); ++row) {
+        if (refused[row])
+            continue;
         if (description_.storeValues == commitTiming::AFTER_ALL_POINTS)
             storeValue(row, values[row]);
         if (description_.showDefaults == commitTiming::AFTER_ALL_POINTS)
             showDefault(row, values[row]);
     }
     return true;
+}
+
+void TuningScreen::reportRefusedStore(int row, int value) {
+    const QString point = description_.kind == screenKind::SEVEN_POINT
+                              ? QString::asprintf(" at F%d", points_[row].index)
+                              : QString();
+    const QString text =
+        QString::asprintf(STORE_REFUSED, value) + point + QString::asprintf(" (%s).", description_.title);
+    report({text.toStdString(), std::string(screenTexts::ABORTED_CAPTION), MessageIcon::Exclamation});
 }
 
 void TuningScreen::program() {

@@ -271,14 +271,21 @@ void TBasebandUpdateWindow::updateRadio() {
             for (int i = 0; i < bboCodes::ROW_VALUES; ++i)
                 values[static_cast<std::size_t>(i)] =
                     bboCodes::bboRowValue(current, i, image().getSoftpot(ROW_BBO, i));
-            onRadio([&] {
-                for (int i = 0; i < bboCodes::ROW_VALUES; ++i) {
-                    const int k = i % bboCodes::VALUES_PER_SPACING;
-                    radio().writeBBO(values[static_cast<std::size_t>(i)],
-                                     bboCodes::ITEMS[static_cast<std::size_t>(k)],
-                                     bboCodes::WRITE_GROUP_BASE + i / bboCodes::VALUES_PER_SPACING);
-                }
-            });
+            int writing = 0;
+            try {
+                onRadio([&] {
+                    for (writing = 0; writing < bboCodes::ROW_VALUES; ++writing) {
+                        const int k = writing % bboCodes::VALUES_PER_SPACING;
+                        radio().writeBBO(values[static_cast<std::size_t>(writing)],
+                                         bboCodes::ITEMS[static_cast<std::size_t>(k)],
+                                         bboCodes::WRITE_GROUP_BASE + writing / bboCodes::VALUES_PER_SPACING);
+                    }
+                });
+            } catch (const UnsupportedMessage&) {
+                closeConnection();
+                report(utilityTexts::bboRefused(writing, values[static_cast<std::size_t>(writing)]));
+                return;
+            }
             // The image follows only what the radio took.
             for (int i = 0; i < bboCodes::ROW_VALUES; ++i)
                 image().setSoftpot(ROW_BBO, values[static_cast<std::size_t>(i)], i);

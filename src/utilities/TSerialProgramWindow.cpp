@@ -109,10 +109,14 @@ void TSerialProgramWindow::program() {
         // A radio that keeps its serial number still acknowledges the write;
         // the number read back is what counts.
         sbep::ReplyBuffer reply{};
-        onRadio([&] {
-            radio().writeSerialNumber(serial);
-            radio().readSerialNumber(reply);
-        });
+        try {
+            onRadio([&] { radio().writeSerialNumber(serial); });
+        } catch (const UnsupportedMessage&) {
+            closeConnection();
+            report(utilityTexts::serialRefused(serial));
+            return;
+        }
+        onRadio([&] { radio().readSerialNumber(reply); });
         const std::string kept(reinterpret_cast<const char*>(reply.data()) + SERIAL_FIRST, SERIAL_LENGTH);
         closeConnection();
         report(kept == serial ? utilityTexts::SERIAL_PROGRAMMED : utilityTexts::serialNotProgrammed(kept));

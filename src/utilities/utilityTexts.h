@@ -30,6 +30,11 @@ inline UserMessage serialNotProgrammed(std::string_view kept) {
     return {"The radio did not take the serial number: it reports " + std::string(kept) + ".", "ERROR",
             MessageIcon::Exclamation};
 }
+// Our own: the radio answered the serial number write with "not supported".
+inline UserMessage serialRefused(std::string_view serial) {
+    return {"The radio refused the serial number " + std::string(serial) + ".", "ERROR",
+            MessageIcon::Exclamation};
+}
 
 // Temp comp data.
 inline constexpr std::string_view TEMP_COMP_READ_LABEL = "Read Temp Comp  :  ";
@@ -62,6 +67,12 @@ inline constexpr std::string_view PRIMARY_SYSTEM_OTHERS = "Primary system = Othe
 inline const UserMessage BBO_INIT_FAILED{"Unable to initialize baseband offset data", "Error",
                                          MessageIcon::Exclamation};
 inline const UserMessage BBO_ENTRY_ERROR{"Data entry error!!", "ERROR", MessageIcon::Exclamation};
+// Our own: the radio answered a baseband offset write with "not supported".
+inline UserMessage bboRefused(int index, int value) {
+    return {"The radio refused baseband offset " + std::to_string(index + 1) + " (value " +
+                std::to_string(value) + "). The radio image keeps the offsets it held.",
+            "ERROR", MessageIcon::Exclamation};
+}
 inline const UserMessage BBO_UPDATE_ANYWAY{"An error occured, update anyway?", "Note",
                                            MessageIcon::Exclamation};
 inline const UserMessage BBO_UPDATED_REQUESTS{"Baseband Offset parameters updated successfully", "NOTE",

@@ -83,16 +83,18 @@ TEST_F(Exchange, FailuresAreRetriedUpToFourSendsExceptCommError) {
         Response response;
         long long code;
         std::size_t sends;
+        std::size_t resyncs; // before every try after one that left its answer owed
     };
     const Case cases[] = {
-        {"NAK", nak, MessageNotAcknowledged::CODE, 4},
-        {"no answer after the echo", echoOnly, BadReply::CODE, 4},
-        {"no echo", silence(), TimeoutOnReceive::CODE, 4},
-        {"a reply instead of the ACK", notAcknowledgedFrame, BadReply::CODE, 4},
-        {"an echo that differs from the request", garbledEcho, BadReply::CODE, 4},
-        {"reply shorter than announced", ackWith(shortReply), -1, 1},
+        // A NAK is the radio's whole answer: nothing is owed.
+        {"NAK", nak, MessageNotAcknowledged::CODE, 4, 0},
+        {"no answer after the echo", echoOnly, BadReply::CODE, 4, 3},
+        {"no echo", silence(), TimeoutOnReceive::CODE, 4, 3},
+        {"a reply instead of the ACK", notAcknowledgedFrame, BadReply::CODE, 4, 3},
+        {"an echo that differs from the request", garbledEcho, BadReply::CODE, 4, 3},
+        {"reply shorter than announced", ackWith(shortReply), -1, 1, 0},
         // What follows the announced length is left for the next purge.
-        {"reply longer than announced", ackWith(longReply), 0, 1},
+        {"reply longer than announced", ackWith(longReply), 0, 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -100,10 +102,12 @@ TEST_F(Exchange, FailuresAreRetriedUpToFourSendsExceptCommError) {
         Win32CommunicationPort port{COM + 1, 9600, 0, 8, 0, 0};
         EnhancedSBEP sbep;
         sbep.setPort(&port);
+        radio.answerResyncs();
         radio.respondAlways(c.response);
         EnhancedSBEP::ReplyBuffer buf{};
         EXPECT_EQ(outcome([&] { sbep.readSerialNumber(buf); }), c.code);
         EXPECT_EQ(radio.requestCount(), c.sends);
+        EXPECT_EQ(radio.resyncCount(), c.resyncs);
     }
 }
 
@@ -130,6 +134,7 @@ TEST_F(Exchange, ARetryThatSucceedsEndsTheOperation) {
     sbep.readSerialNumber(buf);
     EXPECT_EQ(serialIn(buf), SERIAL);
     EXPECT_EQ(radio.requestCount(), 3u);
+    EXPECT_EQ(radio.resyncCount(), 1u); // after the silence, not after the NAK
 }
 
 // Bytes of an earlier exchange still on the line (a radio or adapter that
@@ -235,6 +240,7 @@ TEST_F(Exchange, AReplyThatAnswersAnotherRequestIsRetried) {
         ScriptedRadio radio{COM + 1};
         Win32CommunicationPort port{COM + 1, 9600, 0, 8, 0, 0};
         sbep.setPort(&port);
+        radio.answerResyncs();
         buf.fill(0);
         value = 0;
         radio.respond(ackWith(c.stale));

@@ -17,7 +17,10 @@ class LinkFixture : public testing::Test {
 protected:
     static constexpr int COM = 9;
 
-    LinkFixture() { sbep.setPort(&port); }
+    LinkFixture() {
+        sbep.setPort(&port);
+        radio.answerResyncs();
+    }
 
     ScopedLinkTiming timing{LinkTiming{30ms, 40ms}};
     ScriptedRadio radio{COM};

@@ -51,6 +51,7 @@ TEST_F(MemoryExchange, WriteConfirmationAndPendingWrites) {
         Win32CommunicationPort port{COM + 1, 9600, 0, 8, 0, 0};
         EnhancedSBEP sbep;
         sbep.setPort(&port);
+        radio.answerResyncs();
         for (std::size_t i = 0; i + 1 < c.replies.size(); ++i) {
             radio.respond(ackWith(c.replies[i]));
         }

@@ -1,5 +1,6 @@
 #include "ScriptedRadio.h"
 
+#include "link/LineResync.h"
 #include "link/SBEPReply.h"
 #include "link/SerialPortMap.h"
 
@@ -138,7 +139,43 @@ void ScriptedRadio::writeAll(const Bytes& bytes) {
     }
 }
 
+void ScriptedRadio::answerResyncs() {
+    std::lock_guard lock(mutex_);
+    answerResyncs_ = true;
+}
+
+std::size_t ScriptedRadio::resyncCount() const {
+    std::lock_guard lock(mutex_);
+    return resyncs_;
+}
+
+bool ScriptedRadio::answerResync(const Bytes& request) {
+    const int selector = sbep::identitySelector(request);
+    {
+        std::lock_guard lock(mutex_);
+        const auto& sync = sbep::SYNC_SELECTORS;
+        if (!answerResyncs_ || std::find(std::begin(sync), std::end(sync), selector) == std::end(sync)) {
+            return false;
+        }
+        ++resyncs_;
+    }
+    writeAll(request);
+    // In order: behind every late answer still due.
+    auto due = std::chrono::steady_clock::now();
+    for (const Scheduled& s : scheduled_) {
+        due = std::max(due, s.due);
+    }
+    Bytes answer{sbep::ACK_BYTE};
+    const Bytes reply = frame(0x83, {static_cast<Byte>(selector), 0x00});
+    answer.insert(answer.end(), reply.begin(), reply.end());
+    scheduled_.push_back({due, answer});
+    return true;
+}
+
 void ScriptedRadio::handle(const Bytes& request) {
+    if (answerResync(request)) {
+        return;
+    }
     Response response;
     {
         std::lock_guard lock(mutex_);

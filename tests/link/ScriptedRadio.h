@@ -71,6 +71,12 @@ public:
     void respondAlways(Script script);
     void respondAlways(Response response);
 
+    // From now on answers the identity reads that resynchronise the line
+    // (sbep::SYNC_SELECTORS) itself, after every late answer still due, as a
+    // radio does; they are counted in resyncCount(), not kept in requests().
+    void answerResyncs();
+    std::size_t resyncCount() const;
+
     // Writes bytes to the program at once, outside any script.
     void inject(const Bytes& bytes);
     // Closes the master side, as a pulled cable does; returns once closed.
@@ -82,6 +88,7 @@ public:
 private:
     void run();
     void handle(const Bytes& request);
+    bool answerResync(const Bytes& request);
     void writeAll(const Bytes& bytes);
 
     PtyPair pty_;
@@ -91,6 +98,8 @@ private:
     mutable std::mutex mutex_;
     std::deque<Response> queue_;
     Script always_;
+    bool answerResyncs_ = false;
+    std::size_t resyncs_ = 0;
     std::vector<Bytes> requests_;
     struct Scheduled {
         std::chrono::steady_clock::time_point due;

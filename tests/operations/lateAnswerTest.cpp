@@ -33,18 +33,13 @@ readRun readWith(const std::string& profileName, const std::string& fault) {
     simulatedLine line(profile(profileName));
     if (!fault.empty())
         line.radio.injectFault(sim::faultRule::parse(fault));
-    simulatedConnector connector;
-    radioOperations operations{connector};
-    radioStorage image;
-    ApplicationState state;
-    recordingPresenter presenter;
-    recordingProgress progress;
-    radioCommandContext context{image, state, operations, presenter, progress, {}, {}, {}};
+    commandBench bench;
+    auto context = bench.context();
     readRun run;
     run.outcome = readRadioCommand(context).outcome;
     run.fired = fault.empty() ? 0 : line.radio.faults().at(0).fired;
     run.requests = line.radio.receivedRequests().size();
-    run.archive = encodeArchive(image, ARCHIVE_KEY).value_or("");
+    run.archive = encodeArchive(bench.image, ARCHIVE_KEY).value_or("");
     return run;
 }
 
@@ -91,34 +86,43 @@ INSTANTIATE_TEST_SUITE_P(Radios, oneLateAnswer,
                              return name;
                          });
 
-// Every answer late: each comes while the program already retries, and the
-// answer to the retry comes while the next request is on its way. Reads of
-// one softpot type at one point after another are the hardest case: every
-// stale answer looks like the next one's.
+// Reads of one softpot type at one point after another are the hardest
+// case: every stale answer looks like the next one's. Every answer late (by
+// more than the wait for a first answer, or by less), and one of them later
+// still: each point gets its own value.
 TEST(lateOnEveryAnswer, PointByPointReadsTakeEachPointsOwnValue) {
     const sim::radioProfile p = profile("portable-legacy");
-    simulatedLine line(p);
-    line.radio.injectFault(sim::faultRule::parse("delay:ms=400,times=always"));
-    simulatedConnection connection;
-    radioStorage image;
-    rxFEBPData filter;
-    filter.bandwidthCode(image);
-    // The points the reads go to, as the tuning data gives them.
-    for (int n = 1; n <= 7; ++n) {
-        image.setSoftpot(ROW_RADIO_INFO, txPoint(p, n), COL_TX_POINT_F1 + n - 1);
-        image.setSoftpot(ROW_RADIO_INFO, rxPoint(p, n), COL_RX_POINT_F1 + n - 1);
-    }
-    try {
+    struct Case {
+        int everyMs;
+        int point; // whose read is later still; 0 none
+        int lateMs;
+    };
+    for (const Case c : {Case{400, 0, 0}, Case{200, 2, 1300}, Case{200, 4, 1200}, Case{200, 1, 2500}}) {
+        SCOPED_TRACE("every answer " + std::to_string(c.everyMs) + " ms late, F" + std::to_string(c.point) +
+                     " " + std::to_string(c.lateMs) + " ms");
+        simulatedLine line(p);
+        line.radio.injectFault(sim::faultRule::parse("delay:times=always,ms=" + std::to_string(c.everyMs)));
+        // Each point is a channel request and a read: the read of point k is request 2k - 1.
+        if (c.point > 0)
+            line.radio.injectFault(sim::faultRule::parse("delay:after=" + std::to_string(2 * c.point - 1) +
+                                                         ",ms=" + std::to_string(c.lateMs)));
+        simulatedConnection connection;
+        radioStorage image;
+        rxFEBPData filter;
+        filter.bandwidthCode(image);
+        // The points the reads go to, as the tuning data gives them.
+        for (int n = 1; n <= 7; ++n) {
+            image.setSoftpot(ROW_RADIO_INFO, txPoint(p, n), COL_TX_POINT_F1 + n - 1);
+            image.setSoftpot(ROW_RADIO_INFO, rxPoint(p, n), COL_RX_POINT_F1 + n - 1);
+        }
         readPointGroup(rxFEBPData::POINTS, image, connection.protocol());
-    } catch (const CommunicationError&) {
-        return; // not read at all is an honest outcome
-    }
-    for (int n = 1; n <= 7; ++n) {
-        if (rxPoint(p, n) == 0)
-            continue;
-        SCOPED_TRACE("F" + std::to_string(n));
-        EXPECT_EQ(image.getSoftpot(ROW_FRONT_END_FILTER, n - 1),
-                  static_cast<int>(line.radio.storedValue(rxFEBPData::POINTS.type, n)));
+        for (int n = 1; n <= 7; ++n) {
+            if (rxPoint(p, n) == 0)
+                continue;
+            SCOPED_TRACE("F" + std::to_string(n));
+            EXPECT_EQ(image.getSoftpot(ROW_FRONT_END_FILTER, n - 1),
+                      static_cast<int>(line.radio.storedValue(rxFEBPData::POINTS.type, n)));
+        }
     }
 }
 

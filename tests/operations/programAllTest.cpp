@@ -278,7 +278,9 @@ TEST_F(programAllTest, FailurePartWayIsReported) {
 TEST_F(programAllTest, FailureAfterTheFirstWriteResetsTheRadio) {
     startAndRead(profile("portable"));
     const int resetsBefore = radio().resetCount();
-    radio().injectFault(sim::faultRule::parse("silence:after=25,times=4"));
+    // A request and the resynchronising read behind it go unanswered: the
+    // line is lost, and the radio answers again by the time of the reset.
+    radio().injectFault(sim::faultRule::parse("silence:after=25,times=2"));
     auto ctx = context();
     EXPECT_EQ(programRadioCommand(ctx), programCommandOutcome::FAILED);
     EXPECT_EQ(radio().resetCount(), resetsBefore + 1);

@@ -6,8 +6,11 @@
 #include "../model/simulatedLink.h"
 
 #include "model/radioStorage.h"
+#include "operations/ApplicationState.h"
 #include "operations/UserMessage.h"
+#include "operations/radioCommands.h"
 #include "operations/radioConnection.h"
+#include "operations/radioOperations.h"
 
 #include <memory>
 #include <string>
@@ -122,6 +125,25 @@ inline const std::vector<singleCell>& singleCellTable() {
         {"battery threshold", 10, 0, ROW_BATTERY, 1, FLAG_BATTERY},
     };
     return table;
+}
+
+// Everything a radio command needs, on the simulated line of the test.
+struct commandBench {
+    simulatedConnector connector;
+    radioOperations operations{connector};
+    radioStorage image;
+    ApplicationState state;
+    recordingPresenter presenter;
+    recordingProgress progress;
+    radioCommandContext context() { return {image, state, operations, presenter, progress, {}, {}, {}}; }
+};
+
+// The faults of their texts ("delay:after=3,ms=600").
+inline std::vector<sim::faultRule> faultRules(const std::vector<std::string>& texts) {
+    std::vector<sim::faultRule> out;
+    for (const std::string& t : texts)
+        out.push_back(sim::faultRule::parse(t));
+    return out;
 }
 
 inline int txPoint(const sim::radioProfile& p, int n) {

@@ -37,7 +37,8 @@ TEST(radioThread, AKeyUpThatTheRadioLetsWaitShowsTheWaitAndStillKeys) {
     radioWorker::setWaitingSign({});
     EXPECT_TRUE(tickedWhileWaiting);
     EXPECT_THAT(signs, ElementsAre(true, false));
-    EXPECT_THAT(h.takeRequests(), ElementsAre("key", "key", "live 0 38"));
+    // Before the second try the line is brought back in step (power-up status read).
+    EXPECT_THAT(h.takeRequests(), ElementsAre("key", "info 5", "key", "live 0 38"));
     EXPECT_TRUE(screen->isKeyed());
     EXPECT_EQ(screen->statusLine()->text().toStdString(), "Radio is currently keyed up at 136.025000MHz");
 }

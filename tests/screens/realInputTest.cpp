@@ -190,6 +190,8 @@ TEST_F(keyedLowPower, AnotherRadioOnTheLineStopsAHeldArrowAtThePrompt) {
 // ---- The slider's context menu and the spinner -----------------------------------------
 
 TEST_F(keyedLowPower, ContextMenuMovesFieldSliderAndRadioTogether) {
+    // No highest power to hold the live value below it: the radio takes every value.
+    h.radio.withState([](sim::radioState& s) { s.radio.unsupportedTypes.insert(28); });
     TTuningSlider& slider = *screen->slider(0);
     struct Case {
         const char* item;
@@ -267,6 +269,48 @@ TEST(realInputProgram, ProgramJudgesTheTypedTextNotTheClampedOne) {
         EXPECT_EQ(h.presenter.shown[1].message.text, c.message);
         EXPECT_THAT(h.takeRequests(), ElementsAre("serial")) << "nothing is stored";
         EXPECT_EQ(text(screen->defaultField(0)), stored);
+    }
+}
+
+// A store the radio refuses (here a value above its limit) is named, point
+// and value, and is neither kept in the image nor shown as the radio's; the
+// other points are stored as before.
+TEST(realInputProgram, ARefusedStoreIsNamedAndNeitherKeptNorShown) {
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<TuningScreen>(harness&)> open;
+        int type;
+        int row;
+        SoftpotRow imageRow;
+        int column;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"Modulation Attn. F2", [](harness& h) { return h.open<TModulationAttnWindow>(); }, 3, 1,
+         ROW_MOD_BALANCE, 15, "The radio refused to store the value 50 at F2 (Modulation Attenuation)."},
+        {"DTMF", [](harness& h) { return h.open<TDTMFWindow>(); }, 14, 0, ROW_DTMF, 0,
+         "The radio refused to store the value 25 (DTMF Signalling Deviation)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        harness h(portable());
+        auto screen = c.open(h);
+        showActive(*screen);
+        const int before = h.image.getSoftpot(c.imageRow, c.column);
+        const std::string stored = text(screen->defaultField(c.row));
+        const int typed = c.type == 3 ? 50 : 25;
+        typeInto(*screen->workingField(c.row), std::to_string(typed).c_str());
+        h.radio.withState([&](sim::radioState& s) { s.radio.limits[c.type] = typed - 1; });
+        h.presenter.shown.clear();
+        QTest::mouseClick(screen->programButton(), Qt::LeftButton);
+        std::vector<std::string> messages;
+        for (const auto& shown : h.presenter.shown)
+            if (!shown.question)
+                messages.push_back(shown.message.text);
+        EXPECT_THAT(messages, ElementsAre(c.message));
+        EXPECT_EQ(h.image.getSoftpot(c.imageRow, c.column), before);
+        EXPECT_EQ(text(screen->defaultField(c.row)), stored);
+        EXPECT_NE(static_cast<int>(h.radio.storedValue(c.type, c.type == 3 ? c.row + 1 : 0)), typed);
     }
 }
 

@@ -35,6 +35,7 @@ TEST(faultRule, Parses) {
         {"unsupported:types=3+4/7,times=always", faultKind::UNSUPPORTED, 0, 0, -1, 3, 0},
         {"lost-echo:times=once", faultKind::LOST_ECHO, 0, 1, -1, 0, 0},
         {"delay:ms=300", faultKind::DELAY, 0, 1, -1, 0, 300},
+        {"unsupported:types=0,ms=1300", faultKind::UNSUPPORTED, 0, 1, -1, 1, 1300}, // a late refusal
         {"pull:after=10", faultKind::PULL, 10, 1, -1, 0, 0},
         {"unplug", faultKind::UNPLUG, 0, 1, -1, 0, 0},
     };

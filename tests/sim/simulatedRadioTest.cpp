@@ -184,6 +184,28 @@ TEST_F(simulatedRadioTest, FaultForSeveralExchangesThenNormal) {
     EXPECT_FALSE(radio->keyed());
 }
 
+// The radio works through its requests in order: a request sent while an
+// earlier answer is still due is answered after it, however quick its own
+// answer would be. A refusal may come late as well.
+TEST_F(simulatedRadioTest, AnAnswerNeverOvertakesALateOneBeforeIt) {
+    radio->injectFault(faultRule::parse("unsupported:opcode=0x20,ms=150"));
+    const Bytes read = softpotRequest(0, 0, {0});
+    client->send(read);
+    EXPECT_EQ(client->read(read.size()), read) << "the echo is the wire's: at once";
+    EXPECT_TRUE(client->read(1, std::chrono::milliseconds(50)).empty()) << "the refusal is late";
+    client->send(SERIAL);
+    const Bytes echo = client->read(SERIAL.size());
+    EXPECT_EQ(echo, SERIAL);
+    const Bytes answers = client->read(2 + 4 + 1 + 13);
+    ASSERT_GE(answers.size(), 3u);
+    EXPECT_EQ(answers[0], 0x50);
+    EXPECT_EQ(sbep::frameOpcode(std::span<const Byte>(answers).subspan(1)), 0x86) << "the late one first";
+    const std::size_t second = 1 + sbep::frameLength(std::span<const Byte>(answers).subspan(1));
+    ASSERT_GT(answers.size(), second + 2);
+    EXPECT_EQ(answers[second], 0x50);
+    EXPECT_EQ(sbep::frameOpcode(std::span<const Byte>(answers).subspan(second + 1)), 0x83);
+}
+
 TEST_F(simulatedRadioTest, CablePulledMidExchange) {
     radio->injectFault(faultRule::parse("pull:after=1"));
     EXPECT_EQ(client->exchange(SERIAL).answer.size(), 15u);

@@ -13,6 +13,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -204,6 +205,22 @@ TEST(basebandRequestsTest, RefusedWriteKeepsTheImage) {
     f.h.radio.injectFault(fault(sim::faultKind::NAK, 3, OP_BBO));
     w->updateRadio();
     EXPECT_EQ(f.h.presenter.texts(), std::vector<std::string>{"Radio Communication Error!!"});
+    EXPECT_EQ(f.h.image.getSoftpot(ROW_BBO, 4), 0xA7);
+    EXPECT_EQ(defaultText(*w, 8), "1215 Hz");
+}
+
+// A write the radio answers with "not supported", behind the ACK: the update
+// fails naming the offset, and the image keeps what the radio held.
+TEST(basebandRequestsTest, ARefusedWriteIsNamedAndKeepsTheImage) {
+    bboFixture f(sim::radioProfile::builtIn("portable"));
+    auto w = f.open();
+    ASSERT_TRUE(w);
+    f.choose(*w, 8, "28 Hz");
+    f.h.radio.injectFault(fault(sim::faultKind::UNSUPPORTED, 3, OP_BBO, 1));
+    QTest::mouseClick(w->updateButton(), Qt::LeftButton);
+    const auto texts = f.h.presenter.texts();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].rfind("The radio refused baseband offset 4 (value ", 0), 0u) << texts[0];
     EXPECT_EQ(f.h.image.getSoftpot(ROW_BBO, 4), 0xA7);
     EXPECT_EQ(defaultText(*w, 8), "1215 Hz");
 }

@@ -164,19 +164,20 @@ TEST(serialProgramTest, RefusedWriteIsACommunicationError) {
     EXPECT_EQ(h.radio.snapshot().radio.serial, BLANK);
 }
 
-// A radio that keeps its serial number acknowledges the write all the same;
-// the number read back decides the message.
+// A radio that refuses the write ("not supported" behind the ACK) is named
+// at once, and nothing else is sent.
 TEST(serialProgramTest, AWriteTheRadioDidNotKeepIsNamed) {
     harness h(blankRadio());
     auto w = openWindow(h);
     ASSERT_TRUE(w);
+    h.takeOpcodes();
     h.radio.injectFault(fault(sim::faultKind::UNSUPPORTED, 0, OP_WRITE_SERIAL, 1));
     typeText(asSerial(w).entryField(), "752TKL0413");
     QTest::mouseClick(asSerial(w).updateButton(), Qt::LeftButton);
     ASSERT_EQ(h.presenter.shown.size(), 1u);
-    EXPECT_EQ(h.presenter.shown[0].message.text,
-              "The radio did not take the serial number: it reports " + std::string(BLANK) + ".");
+    EXPECT_EQ(h.presenter.shown[0].message.text, "The radio refused the serial number 752TKL0413.");
     EXPECT_EQ(h.presenter.shown[0].message.caption, "ERROR");
+    EXPECT_EQ(h.takeOpcodes(), (std::vector<int>{OP_SERIAL_INFO, OP_WRITE_SERIAL}));
     EXPECT_EQ(h.radio.snapshot().radio.serial, BLANK);
 }
 
