@@ -2,6 +2,7 @@
 // --freq HZ, profiles (the shipped instrument profiles), find (discovery).
 // It does not key the radio: a reading is what the test set sees.
 #include "cliSupport.h"
+#include "testSetChoice.h"
 
 #include "instrument/Discovery.h"
 #include "instrument/InstrumentErrors.h"
@@ -52,10 +53,6 @@ const optionSpec OPTIONS[] = {
     {"--timeout", true},
 };
 
-std::filesystem::path shippedDirectory() {
-    return instrumentProfileDirectory(dataDirectory());
-}
-
 double parseFrequency(const std::string& text) {
     double hz = 0;
     char* end = nullptr;
@@ -64,35 +61,6 @@ double parseFrequency(const std::string& text) {
         throw usageError("--freq needs a frequency in Hz, e.g. 450012500 or 450.0125e6, not \"" + text +
                          "\"");
     return hz;
-}
-
-TestSetOptions testSetOptions(const cliOptions& parsed, const instrumentSettings& settings) {
-    TestSetOptions options;
-    const std::string profile = parsed.value("--instrument-profile").value_or(settings.profile);
-    if (!profile.empty())
-        options.profile = loadInstrumentProfile(profile);
-    else
-        options.shipped = loadInstrumentProfiles(shippedDirectory());
-    options.lossDb = settings.lossDb;
-    if (const auto loss = parsed.value("--loss-db")) {
-        const auto value = parseLossDb(*loss);
-        if (!value)
-            throw usageError("--loss-db needs a loss from 0 to 60 dB, not \"" + *loss + "\"");
-        options.lossDb = *value;
-    }
-    return options;
-}
-
-Address chosenAddress(const cliOptions& parsed, const instrumentSettings& settings) {
-    const std::string text = parsed.value("--instrument").value_or(defaultInstrumentAddress(settings));
-    if (text.empty())
-        throw usageError("no test set: give --instrument ADDRESS (or VELTRA_INSTRUMENT, or Address= in the "
-                         "[Instrument] section of options.ini)");
-    try {
-        return parseAddress(text);
-    } catch (const BadAddress& e) {
-        throw usageError(e.what());
-    }
 }
 
 std::string formatValue(double value) {

@@ -27,6 +27,7 @@ int verifyCommand(std::span<const std::string> args);
 int diffCommand(std::span<const std::string> args);
 int instrumentCommand(std::span<const std::string> args);
 int historyCommand(std::span<const std::string> args);
+int alignCommand(std::span<const std::string> args);
 
 namespace {
 
@@ -44,6 +45,7 @@ const cliCommand COMMANDS[] = {
     {"diff", "compare two archives: identity, then every softpot value that differs", diffCommand},
     {"history", "a radio's recorded events, events since a date, or one value's course", historyCommand},
     {"report", "write the softpot report of an archive (display.txt), optionally as PDF", reportCommand},
+    {"align", "tune the radio against the test set point by point, or test it against limits", alignCommand},
     {"instrument", "identify the test set on the LAN, or take one reading (power, frequency error...)",
      instrumentCommand},
     {"simulate", "run the simulated radio on a pseudo-terminal (as veltra-radiosim)", simulateCommand},

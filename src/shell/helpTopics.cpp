@@ -156,6 +156,7 @@ const manualPage PAGES[] = {
     {"command-line.html", "The command-line tool", "Tools and reference"},
     {"simulated-radio.html", "The simulated radio", "Tools and reference"},
     {"test-set.html", "Connecting a test set", "Tools and reference"},
+    {"auto-align.html", "Auto Align", "Tools and reference"},
     {"troubleshooting.html", "Troubleshooting", "Tools and reference"},
     {"using-help.html", "Using help", "Tools and reference"},
 };

@@ -3,8 +3,11 @@
 #include "shell/TVeltraMDIClient.h"
 #include "shell/TVeltraMainWindow.h"
 #include "shell/commandTable.h"
+#include "operations/radioOperations.h"
 #include "workbench/TWorkbench.h"
 #include "workbench/workbenchHost.h"
+
+#include <QMenuBar>
 
 namespace {
 
@@ -29,6 +32,13 @@ public:
 
     const radioStorage& image() const override { return client.image(); }
     bool imagePresent() const override { return client.state().dataPresent(); }
+    void addBesideTxAlign(QAction* item) override {
+        const QList<QAction*> bar = main.menuBar()->actions();
+        const qsizetype txAlign = bar.indexOf(main.menu(MENU_TX_ALIGN)->menuAction());
+        main.menuBar()->insertAction(txAlign >= 0 && txAlign + 1 < bar.size() ? bar[txAlign + 1] : nullptr, item);
+    }
+    radioStorage& alignImage() override { return client.image(); }
+    radioConnector& connector() override { return client.operations().connector(); }
     void showStatus(const std::string& text) override { client.setStatusText(QString::fromStdString(text)); }
 
 private:

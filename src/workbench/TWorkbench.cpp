@@ -4,11 +4,13 @@
 #include "link/ProgramDirectory.h"
 #include "operations/fileModule.h"
 #include "operations/radioBackup.h"
+#include "workbench/TAutoAlignWindow.h"
 #include "workbench/TCompareWindow.h"
 #include "workbench/TSerialTraceWindow.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QMenuBar>
 
 #include <filesystem>
 
@@ -55,6 +57,11 @@ TWorkbench::TWorkbench(std::unique_ptr<workbenchHost> mainWindow, recentFilesLis
     traceWindowItem = item(QStringLiteral("Serial Trace &Window"), CM_TRACE_WINDOW, *host, this);
     host->optionsMenu()->addAction(traceWindowItem);
     connect(traceWindowItem, &QAction::triggered, this, &TWorkbench::openTraceWindow);
+
+    // Beside Tx Align and Rx Align on the menu bar.
+    autoAlignItem = item(QStringLiteral("A&uto Align"), CM_AUTO_ALIGN, *host, this);
+    host->addBesideTxAlign(autoAlignItem);
+    connect(autoAlignItem, &QAction::triggered, this, &TWorkbench::openAutoAlignWindow);
 
     // Connected after the main window's own: its rules run first and leave
     // these items (which are not in the command table) to us.
@@ -153,6 +160,15 @@ void TWorkbench::openCompareWindow() {
     compare->show();
     compare->raise();
     compare->activateWindow();
+}
+
+void TWorkbench::openAutoAlignWindow() {
+    if (!autoAlign)
+        autoAlign =
+            new TAutoAlignWindow(host->alignImage(), host->connector(), ui, host->window());
+    autoAlign->show();
+    autoAlign->raise();
+    autoAlign->activateWindow();
 }
 
 void TWorkbench::openTraceWindow() {

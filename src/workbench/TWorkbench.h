@@ -19,6 +19,7 @@
 
 class QAction;
 class QMenu;
+class TAutoAlignWindow;
 class TCompareWindow;
 class TSerialTraceWindow;
 class recentFilesList;
@@ -32,6 +33,7 @@ public:
     static constexpr int CM_AUTOMATIC_BACKUPS = 11923;
     static constexpr int CM_COMPARE_ARCHIVES = 11924;
     static constexpr int CM_TRACE_WINDOW = 11925;
+    static constexpr int CM_AUTO_ALIGN = 11927;
     static constexpr int FIRST_RECENT_COMMAND = 31990;
 
     // A child of the host's window; recent must outlive it.
@@ -45,6 +47,8 @@ public:
     TCompareWindow* compareWindow() const { return compare; }
     QAction* traceWindowAction() const { return traceWindowItem; }
     TSerialTraceWindow* traceWindow() const { return trace; }
+    QAction* autoAlignAction() const { return autoAlignItem; }
+    TAutoAlignWindow* autoAlignWindow() const { return autoAlign; }
 
     // An archive has been loaded or saved under this path: it goes to the
     // top of the recent archives.
@@ -64,6 +68,7 @@ private:
     void setAutomaticBackups(bool on);
     void openCompareWindow();
     void openTraceWindow();
+    void openAutoAlignWindow();
 
     std::unique_ptr<workbenchHost> host;
     recentFilesList& recent;
@@ -77,6 +82,8 @@ private:
     TCompareWindow* compare = nullptr;
     QAction* traceWindowItem = nullptr;
     TSerialTraceWindow* trace = nullptr;
+    QAction* autoAlignItem = nullptr;
+    TAutoAlignWindow* autoAlign = nullptr;
     std::vector<QAction*> recentItems;
     QAction* recentSeparator = nullptr;
 };

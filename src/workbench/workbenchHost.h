@@ -12,6 +12,7 @@
 class QAction;
 class QMenu;
 class QWidget;
+class radioConnector;
 class radioStorage;
 
 class workbenchHost {
@@ -41,6 +42,11 @@ public:
     virtual const radioStorage& image() const = 0;
     // The image holds a read radio or a loaded archive.
     virtual bool imagePresent() const = 0;
+    // Auto Align: its menu-bar item goes beside Tx Align; it tunes the radio
+    // image and reaches the radio through the main window's connector.
+    virtual void addBesideTxAlign(QAction* item) = 0;
+    virtual radioStorage& alignImage() = 0;
+    virtual radioConnector& connector() = 0;
     // A line on the main window's status bar.
     virtual void showStatus(const std::string& text) = 0;
 };

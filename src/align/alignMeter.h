@@ -1,0 +1,44 @@
+// What the alignment asks of the test set. The engine measures only through
+// this interface: the instrument library's test set sits behind it in the
+// programs (instrumentMeter), a response curve in the engine's own tests.
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace align {
+
+// Readings in canonical units: W, Hz, Hz, V. Power readings already carry
+// the pad loss between radio and test set.
+enum class measurement { POWER, FREQUENCY_ERROR, DEVIATION, AUDIO_LEVEL };
+
+const char* measurementName(measurement m); // "power", "frequency_error", ...
+const char* canonicalUnit(measurement m);   // "W", "Hz", "Hz", "V"
+
+// Anything the test set did wrong: no connection, no answer, an error in its
+// queue, an invalid or over-range reading. Ends the run (exit status 7).
+class meterError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class alignMeter {
+public:
+    virtual ~alignMeter() = default;
+
+    virtual std::string identity() const = 0;
+    // Throws meterError.
+    virtual double measure(measurement what, double frequencyHz) = 0;
+    virtual void generatorOn(double frequencyHz, double levelDbm) = 0;
+    virtual void generatorOff() = 0;
+    virtual bool hasGenerator() const = 0;
+    // The wait after a key-up or a live write before a reading.
+    virtual std::chrono::milliseconds settleTime() const = 0;
+    // The most power the instrument's RF input takes, when the profile says.
+    virtual std::optional<double> maxInputW() const = 0;
+    virtual double padLossDb() const = 0;
+};
+
+} // namespace align

@@ -1,0 +1,55 @@
+#include "align/instrumentMeter.h"
+
+#include "instrument/InstrumentErrors.h"
+
+namespace align {
+
+namespace {
+
+instrument::Measurement toInstrument(measurement what) {
+    switch (what) {
+    case measurement::POWER:
+        return instrument::Measurement::Power;
+    case measurement::FREQUENCY_ERROR:
+        return instrument::Measurement::FrequencyError;
+    case measurement::DEVIATION:
+        return instrument::Measurement::Deviation;
+    case measurement::AUDIO_LEVEL:
+        return instrument::Measurement::AudioLevel;
+    }
+    return instrument::Measurement::Power;
+}
+
+template <typename F> auto translated(F&& f) {
+    try {
+        return f();
+    } catch (const instrument::InstrumentError& error) {
+        throw meterError(error.what());
+    }
+}
+
+} // namespace
+
+std::string instrumentMeter::identity() const {
+    return set_.profile().name + " (" + set_.identity() + ")";
+}
+
+double instrumentMeter::measure(measurement what, double frequencyHz) {
+    return translated([&] { return set_.measure(toInstrument(what), frequencyHz).value; });
+}
+
+void instrumentMeter::generatorOn(double frequencyHz, double levelDbm) {
+    translated([&] { set_.generatorOn(frequencyHz, levelDbm); });
+}
+
+void instrumentMeter::generatorOff() {
+    // A profile without a generator has nothing to switch off.
+    if (set_.hasGenerator())
+        translated([&] { set_.generatorOff(); });
+}
+
+std::chrono::milliseconds instrumentMeter::settleTime() const {
+    return std::chrono::milliseconds{set_.settleMs()};
+}
+
+} // namespace align

@@ -1,0 +1,195 @@
+#include "align/procedureTable.h"
+
+#include "model/RF_Frequency.h"
+#include "model/radiomodel.h"
+#include "model/singleSoftpotData.h"
+#include "model/txAttnData.h"
+#include "model/txPowerData.h"
+
+#include <array>
+
+namespace align {
+
+namespace {
+
+constexpr int MOBILE = 2;
+constexpr int SPACING_25_KHZ = 4;
+
+bool portable(const radioStorage& s) {
+    return s.getRadioType() != MOBILE;
+}
+bool anyRadio(const radioStorage&) {
+    return true;
+}
+bool highPowerRule(const radioStorage& s) {
+    const radiomodel m;
+    return portable(s) && !m.isModelGroupH(s) && !m.isModelGroupL(s) && !m.isModelGroupM(s) &&
+           !m.isModelGroupN(s);
+}
+bool lowPowerRule(const radioStorage& s) {
+    return portable(s) && !radiomodel().isModelGroupG(s);
+}
+bool kmRule(const radioStorage& s) {
+    // The K and M screen stays closed on a low-band group F radio whose DAC
+    // screen was never visited.
+    const bool lowBand = s.getSoftpot(ROW_MOBILE_KM, COL_KM_LOW_BAND) == 1;
+    const bool dacVisited = s.getSoftpot(ROW_DAC_VISITED, 0) != 0;
+    return s.getRadioType() == MOBILE && !(!dacVisited && lowBand && radiomodel().isModelGroupF(s));
+}
+bool vco25Rule(const radioStorage& s) {
+    return (radiomodel().channelSpacingMask(s) & SPACING_25_KHZ) != 0;
+}
+
+using M = measurement;
+using P = pointChoice;
+using R = receiveCode;
+using T = testModeKind;
+using S = procedureSide;
+using K = tuningKind;
+
+constexpr std::array<procedureRow, 12> ALL{{
+    {"ref-osc", "Reference Oscillator Warp", S::TRANSMIT, K::SEARCH, txRefOscData::DESCRIPTION.type, 2,
+     ROW_REF_OSC_WARP, 0, 0, 511, FLAG_REF_OSC_WARP, P::HIGHEST_TX, R::SAME_INDEX, M::FREQUENCY_ERROR,
+     T::REF_OSC, 0, anyRadio},
+    {"tx-power-high", "Transmit High Power", S::TRANSMIT, K::SEARCH, TX_POWER_TYPE, 1, ROW_TX_POWER, 0, 0,
+     txTransmitPowData::MAX_VALUE, FLAG_TX_POWER, P::EVERY_TX, R::SAME_INDEX, M::POWER, T::POWER_HIGH, 0,
+     highPowerRule},
+    {"tx-power-low", "Transmit Low Power", S::TRANSMIT, K::SEARCH, TX_POWER_TYPE, 1, ROW_TX_POWER, 7, 0,
+     txTransmitPowData::MAX_VALUE, FLAG_TX_POWER, P::EVERY_TX, R::SAME_INDEX, M::POWER, T::POWER_LOW, 0,
+     lowPowerRule},
+    {"km-power", "Transmit Power K and M", S::TRANSMIT, K::KM_PAIR, MOBILE_POWER_TYPE, 2, ROW_MOBILE_KM, 0, 0,
+     txTransmitPowData::MAX_KM_VALUE, FLAG_MOBILE_KM, P::EVERY_TX, R::SAME_INDEX, M::POWER, T::POWER_LOW, 0,
+     kmRule},
+    {"vco-attenuation", "VCO Attenuation", S::TRANSMIT, K::SEARCH, VCO_ATTN_TYPE, 1, ROW_VCO_ATTN, 14, 0,
+     txVCOAttnData::MAX_VALUE, FLAG_VCO_ATTN, P::EVERY_TX, R::SAME_INDEX, M::DEVIATION, T::VCO_25_KHZ, 0,
+     vco25Rule},
+    {"mod-balance", "Modulation Attenuation", S::TRANSMIT, K::SEARCH, txModAttnData::MOD_BALANCE_TYPE, 1,
+     ROW_MOD_BALANCE, 14, 0, txModAttnData::MAX_VALUE, FLAG_MOD_BALANCE, P::EVERY_TX, R::SAME_INDEX,
+     M::DEVIATION, T::MOD_BALANCE, 0, anyRadio},
+    {"dtmf", "DTMF Signalling Deviation", S::TRANSMIT, K::SEARCH, txDTMFData::DESCRIPTION.type, 1, ROW_DTMF,
+     0, 0, txDTMFData::DESCRIPTION.maxValue, FLAG_DTMF, P::LOWEST_TX, R::F1, M::DEVIATION, T::SIGNALLING,
+     txDTMFData::DESCRIPTION.testMode, anyRadio},
+    {"select5", "Select 5 Signalling Deviation", S::TRANSMIT, K::SEARCH, txSelect5Data::DESCRIPTION.type, 1,
+     ROW_SELECT5, 0, 0, txSelect5Data::DESCRIPTION.maxValue, FLAG_SELECT5, P::HIGHEST_TX, R::SAME_INDEX,
+     M::DEVIATION, T::SIGNALLING, txSelect5Data::DESCRIPTION.testMode, anyRadio},
+    {"hst", "High Speed Trunking Signalling Deviation", S::TRANSMIT, K::SEARCH, txHSSData::DESCRIPTION.type,
+     1, ROW_HST, 0, 0, txHSSData::DESCRIPTION.maxValue, FLAG_HST, P::HIGHEST_TX, R::HIGHEST_RX, M::DEVIATION,
+     T::SIGNALLING, txHSSData::DESCRIPTION.testMode, anyRadio},
+    {"vys1200", "VYS1200 Signalling Deviation", S::TRANSMIT, K::SEARCH, txVYS1200Data::DESCRIPTION.type, 1,
+     ROW_VYS1200, 0, 0, txVYS1200Data::DESCRIPTION.maxValue, FLAG_VYS1200, P::MIDDLE_TX, R::SAME_INDEX,
+     M::DEVIATION, T::SIGNALLING, txVYS1200Data::DESCRIPTION.testMode, anyRadio},
+    {"mpt1327", "MPT1327 Signalling Deviation", S::TRANSMIT, K::SEARCH, txMPT1200Data::DESCRIPTION.type, 1,
+     ROW_MPT1327, 0, 0, txMPT1200Data::DESCRIPTION.maxValue, FLAG_MPT1327, P::MIDDLE_TX, R::SAME_INDEX,
+     M::DEVIATION, T::SIGNALLING, txMPT1200Data::DESCRIPTION.testMode, anyRadio},
+    {"rated-volume", "Rated Volume (Carrier Squelch environment)", S::RECEIVE, K::SEARCH,
+     rxRatedVolumeData::DESCRIPTION.type, 1, ROW_RATED_VOLUME, 0, 0, rxRatedVolumeData::DESCRIPTION.maxValue,
+     FLAG_RATED_VOLUME, P::MIDDLE_RX, R::SAME_INDEX, M::AUDIO_LEVEL, T::RATED_VOLUME, 0, anyRadio},
+}};
+
+// The middle of the used transmit points may fall on an unused one: the
+// screens then tune at the used point nearest to it, the lower of two.
+int presentNear(const radioStorage& image, int middle) {
+    if (middle < 1 || RF_Frequency::txCode(image, middle) != 0)
+        return middle;
+    for (int distance = 1; distance < 7; ++distance)
+        for (int index : {middle - distance, middle + distance})
+            if (index >= 1 && index <= 7 && RF_Frequency::txCode(image, index) != 0)
+                return index;
+    return middle;
+}
+
+double hzOf(const radioStorage& image, int code) {
+    const auto base = static_cast<std::uint16_t>(image.getSoftpot(ROW_RADIO_INFO, COL_FREQUENCY_BASE));
+    return 1000.0 * RF_Frequency::toKHz(base, static_cast<std::uint16_t>(code));
+}
+
+} // namespace
+
+std::span<const procedureRow> procedureTable() {
+    return ALL;
+}
+
+const procedureRow* findProcedure(std::string_view name) {
+    for (const procedureRow& row : ALL)
+        if (name == row.name)
+            return &row;
+    return nullptr;
+}
+
+int maximumFor(const procedureRow& row, const radioStorage& image) {
+    const radiomodel m;
+    if (std::string_view(row.name) == "tx-power-high" &&
+        (m.isModelGroupE(image) || m.isModelGroupF(image) || m.isModelGroupJ(image)))
+        return 255;
+    return row.maximum;
+}
+
+std::string_view notSupportedReason(const procedureRow& row, const radioStorage& image) {
+    if (!image.isSupported(row.flag))
+        return "the radio does not support it";
+    if (!row.applies(image))
+        return "not tuned on this model";
+    if (pointsFor(row, image).empty())
+        return "no frequency point to tune at";
+    return {};
+}
+
+std::vector<tuningPoint> pointsFor(const procedureRow& row, const radioStorage& image) {
+    RF_Frequency f;
+    std::vector<int> indices;
+    switch (row.points) {
+    case pointChoice::EVERY_TX:
+        for (int i = 1; i <= RF_Frequency::POINTS; ++i)
+            indices.push_back(i);
+        break;
+    case pointChoice::LOWEST_TX:
+        indices.push_back(f.firstTxPoint(image));
+        break;
+    case pointChoice::MIDDLE_TX:
+        indices.push_back(presentNear(image, f.middleTxPoint(image)));
+        break;
+    case pointChoice::HIGHEST_TX:
+        indices.push_back(f.lastTxPoint(image));
+        break;
+    case pointChoice::MIDDLE_RX:
+        indices.push_back(f.middleRxPoint(image));
+        break;
+    }
+    std::vector<tuningPoint> points;
+    for (int index : indices) {
+        if (row.side == procedureSide::RECEIVE) {
+            const int rx = RF_Frequency::rxCode(image, index);
+            if (index >= 1 && rx != 0)
+                points.push_back({index, RF_Frequency::txCode(image, index), rx, hzOf(image, rx)});
+            continue;
+        }
+        const int tx = RF_Frequency::txCode(image, index);
+        if (index < 1 || tx == 0)
+            continue;
+        tuningPoint p;
+        p.index = index;
+        p.txCode = tx;
+        switch (row.receive) {
+        case receiveCode::SAME_INDEX:
+            p.rxCode = RF_Frequency::rxCode(image, index);
+            break;
+        case receiveCode::F1:
+            p.rxCode = RF_Frequency::rxCode(image, 1);
+            break;
+        case receiveCode::HIGHEST_RX:
+            p.rxCode = f.lastRxCode(image);
+            break;
+        }
+        p.frequencyHz = hzOf(image, tx);
+        points.push_back(p);
+    }
+    return points;
+}
+
+int cellOf(const procedureRow& row, int index) {
+    if (row.points != pointChoice::EVERY_TX)
+        return row.firstColumn;
+    return row.firstColumn + (index - 1) * row.valueSize;
+}
+
+} // namespace align

@@ -1,0 +1,85 @@
+// The alignment procedures as rows of data, as the tuning screens are: the
+// softpot each tunes (type, row, cells, range, support flag), the points it
+// tunes at, the test mode, what the test set measures, and the model rules
+// of the screen's menu entry. The limits key is the row's name.
+#pragma once
+
+#include "align/alignMeter.h"
+#include "model/radioStorage.h"
+
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace align {
+
+enum class procedureSide { TRANSMIT, RECEIVE };
+
+// Where a procedure tunes: every used point, or the one point its screen uses.
+enum class pointChoice { EVERY_TX, LOWEST_TX, MIDDLE_TX, HIGHEST_TX, MIDDLE_RX };
+
+// The receive code the channel request carries with the tuning point.
+enum class receiveCode { SAME_INDEX, F1, HIGHEST_RX };
+
+enum class testModeKind {
+    POWER_HIGH,   // (0, 0, b) (129, 0, b)
+    POWER_LOW,    // (0, 2, b) (129, 2, b); also the K and M screen's
+    REF_OSC,      // (0, 2, b) (129, 2, b)
+    VCO_25_KHZ,   // (0, 2, b) (128, 2, b)
+    MOD_BALANCE,  // (14, 2, spacing), VCO attenuation live at 127
+    SIGNALLING,   // (testModeByte, 2, b)
+    RATED_VOLUME, // (0, 2, b), b 12.5 kHz on model groups A to D; receive channel only
+};
+
+// How a point's value is found.
+enum class tuningKind {
+    SEARCH,  // live writes until the reading meets the window
+    KM_PAIR, // two readings at DAC 1 and DAC 2, K and M computed
+};
+
+struct procedureRow {
+    const char* name; // the limits key and the --procedures name
+    const char* title;
+    procedureSide side;
+    tuningKind tuning;
+    int softpotType;
+    int valueSize; // bytes on the wire
+    int row;       // SoftpotRow
+    int firstColumn;
+    int minimum;
+    int maximum;
+    int flag; // support flag
+    pointChoice points;
+    receiveCode receive;
+    measurement what;
+    testModeKind testMode;
+    int testModeByte;                     // SIGNALLING only
+    bool (*applies)(const radioStorage&); // the model rules of the screen's menu entry
+};
+
+std::span<const procedureRow> procedureTable();
+const procedureRow* findProcedure(std::string_view name);
+
+// The largest value the radio takes (high power 255 on model groups E, F, J).
+int maximumFor(const procedureRow& row, const radioStorage& image);
+
+// Why a procedure does not run on this radio, or empty when it does.
+std::string_view notSupportedReason(const procedureRow& row, const radioStorage& image);
+
+struct tuningPoint {
+    int index = 0; // 1..7
+    int txCode = 0;
+    int rxCode = 0;
+    double frequencyHz = 0.0; // of the transmit code (the receive code on the receive side)
+};
+
+// The points the procedure tunes at, in order.
+std::vector<tuningPoint> pointsFor(const procedureRow& row, const radioStorage& image);
+
+// The signal a receive procedure applies to the antenna connector.
+constexpr double RECEIVE_LEVEL_DBM = -47.0;
+
+// The cell of point `index` (1..7; single-value procedures ignore it).
+int cellOf(const procedureRow& row, int index);
+
+} // namespace align

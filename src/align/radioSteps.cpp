@@ -1,0 +1,125 @@
+#include "align/radioSteps.h"
+
+#include "model/radiomodel.h"
+#include "model/singleSoftpotData.h"
+#include "model/softpotBase.h"
+#include "model/txAttnData.h"
+#include "model/txPowerData.h"
+
+namespace align {
+
+namespace {
+
+// Records what a checked exchange says without touching the image's flags.
+class flagNote final : public SupportRecorder {
+public:
+    void setSupported(int) override { answered = true; }
+    void clearSupported(int) override { answered = false; }
+    bool answered = false;
+};
+
+singleSoftpot signallingDescription(const procedureRow& row) {
+    return {row.softpotType,  row.flag,    row.row,      row.firstColumn,
+            row.testModeByte, row.maximum, row.valueSize};
+}
+
+} // namespace
+
+void radioSteps::enterTestMode(const procedureRow& row) {
+    switch (row.testMode) {
+    case testModeKind::POWER_HIGH:
+    case testModeKind::POWER_LOW: {
+        txTransmitPowData power;
+        power.bandwidthCode(image_);
+        power.enterTestMode(row.testMode == testModeKind::POWER_HIGH ? POWER_HIGH : POWER_LOW, radio_, true,
+                            false);
+        break;
+    }
+    case testModeKind::REF_OSC: {
+        txRefOscData warp;
+        warp.bandwidthCode(image_);
+        warp.enterTestMode(radio_, true, false);
+        break;
+    }
+    case testModeKind::VCO_25_KHZ:
+        txVCOAttnData().enterTestMode(VARIANT_25_KHZ, radio_, true, false);
+        break;
+    case testModeKind::MOD_BALANCE: {
+        const radiomodel m;
+        const bool narrow = m.isModelGroupA(image_) || m.isModelGroupB(image_) || m.isModelGroupC(image_) ||
+                            m.isModelGroupD(image_);
+        txModAttnData().enterTestMode(narrow ? txModAttnData::NARROW_SPACING : txModAttnData::NORMAL_SPACING,
+                                      radio_);
+        break;
+    }
+    case testModeKind::RATED_VOLUME: {
+        rxRatedVolumeData volume;
+        volume.bandwidthCode(image_);
+        volume.enterTestMode(radio_, ratedVolumeVariant::CARRIER_SQUELCH);
+        break;
+    }
+    case testModeKind::SIGNALLING: {
+        singleSoftpotData data(signallingDescription(row));
+        data.bandwidthCode(image_);
+        data.enterTestMode(radio_);
+        break;
+    }
+    }
+}
+
+void radioSteps::selectChannel(const procedureRow& row, const tuningPoint& point) {
+    if (row.side == procedureSide::RECEIVE)
+        softpotBase::setChannel(radio_, point.rxCode);
+    else
+        softpotBase::setChannelPair(radio_, point.txCode, point.rxCode);
+}
+
+void radioSteps::keyUp(const procedureRow& row) {
+    radio_.keyUp();
+    // The K and M readings need the PA voltage limit fully open, so that
+    // the DAC alone sets the output.
+    if (row.tuning == tuningKind::KM_PAIR)
+        txTransmitPowData().openVoltageLimit(radio_);
+}
+
+void radioSteps::dekey() {
+    radio_.dekey();
+}
+
+void radioSteps::reset() {
+    radio_.resetRadio();
+}
+
+void radioSteps::liveWrite(const procedureRow& row, int value) {
+    const auto v = static_cast<std::uint32_t>(value);
+    if (row.testMode == testModeKind::MOD_BALANCE) {
+        // As the screen does: the VCO attenuation closed around the write.
+        txModAttnData balance;
+        balance.liveWriteVCOAttn(0, radio_);
+        balance.liveWrite(v, radio_);
+        balance.liveWriteVCOAttn(txModAttnData::VCO_ATTN_OPEN, radio_);
+        return;
+    }
+    softpotBase::liveWrite(v, row.softpotType, radio_, row.valueSize);
+}
+
+void radioSteps::liveWriteDAC(int dac) {
+    txTransmitPowData().liveWrite(static_cast<std::uint32_t>(dac), radio_);
+}
+
+bool radioSteps::store(const procedureRow& row, std::uint32_t value) {
+    flagNote note;
+    radio_.writeSoftpotChecked(note, row.softpotType, WRITE_STORE, value, row.valueSize);
+    return note.answered;
+}
+
+std::optional<std::uint32_t> radioSteps::readBack(const procedureRow& row) {
+    flagNote note;
+    std::uint32_t value = 0;
+    radio_.readSoftpotChecked(row.softpotType, value, note, row.flag);
+    if (!note.answered)
+        return std::nullopt;
+    return value;
+}
+
+} // namespace align

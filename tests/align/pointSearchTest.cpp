@@ -1,0 +1,99 @@
+// The search on response curves of the shapes a radio shows: straight,
+// falling, saturating, humped, and one that never reaches the window.
+#include "align/pointSearch.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+using namespace align;
+
+namespace {
+
+struct curveCase {
+    std::string name;
+    std::function<double(int)> curve;
+    int start;
+    limitWindow window;
+    bool reachable;
+    int maxReadings; // a bound on the readings the search may need
+};
+
+// Output power of a PA that saturates at 6 W.
+double saturating(int v) {
+    return 6.0 * (1.0 - std::exp(-v / 40.0));
+}
+
+} // namespace
+
+TEST(PointSearch, FindsTheWindowOrReportsTheClosestReading) {
+    const curveCase cases[] = {
+        {"rising line", [](int v) { return 0.05 * v; }, 20, {4.85, 5.0, 5.15}, true, 3},
+        {"falling line", [](int v) { return 500.0 - 8.0 * v; }, 10, {-50.0, 0.0, 50.0}, true, 3},
+        {"saturating", saturating, 10, {4.85, 5.0, 5.15}, true, 6},
+        {"start above the window", saturating, 127, {0.95, 1.0, 1.05}, true, 6},
+        {"beyond saturation", saturating, 60, {6.5, 6.6, 6.7}, false, 10},
+        {"humped, start on the falling side",
+         [](int v) { return 5.0 - std::pow((v - 60) / 20.0, 2); },
+         110,
+         {3.9, 4.0, 4.1},
+         true,
+         10},
+        {"flat", [](int) { return 1.0; }, 40, {4.9, 5.0, 5.1}, false, 10},
+    };
+    for (const curveCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        int readings = 0;
+        const auto measure = [&](int v) {
+            ++readings;
+            return c.curve(v);
+        };
+        const searchOutcome out = searchPoint(c.start, c.window, {0, 127, 10}, std::nullopt, measure);
+        EXPECT_EQ(out.withinLimits, c.reachable);
+        EXPECT_EQ(readings, static_cast<int>(out.probes.size()));
+        EXPECT_LE(readings, c.maxReadings);
+        EXPECT_DOUBLE_EQ(out.reading, c.curve(out.value));
+        if (c.reachable) {
+            EXPECT_TRUE(c.window.contains(out.reading));
+            // The value reported is the one read last: nothing outside the
+            // window can be stored.
+            EXPECT_EQ(out.value, out.probes.back().value);
+        } else {
+            for (const probe& p : out.probes)
+                EXPECT_LE(c.window.distance(out.reading), c.window.distance(p.reading));
+        }
+        for (const probe& p : out.probes) {
+            EXPECT_GE(p.value, 0);
+            EXPECT_LE(p.value, 127);
+        }
+    }
+}
+
+TEST(PointSearch, ALearnedSlopeSavesTheSecondProbe) {
+    // Neighbouring points differ a little; the slope of the first serves the next.
+    const auto point = [](double gain) { return [gain](int v) { return gain * 0.05 * v; }; };
+    const searchOutcome first = searchPoint(30, {4.85, 5.0, 5.15}, {0, 127, 10}, std::nullopt, point(1.0));
+    ASSERT_TRUE(first.withinLimits);
+    ASSERT_TRUE(first.slope);
+    const searchOutcome second = searchPoint(30, {4.85, 5.0, 5.15}, {0, 127, 10}, first.slope, point(1.03));
+    EXPECT_TRUE(second.withinLimits);
+    EXPECT_EQ(second.probes.size(), 2u);
+}
+
+TEST(PointSearch, AHeldValueWithinTheWindowTakesOneReading) {
+    const searchOutcome out =
+        searchPoint(100, {4.85, 5.0, 5.15}, {0, 127, 10}, std::nullopt, [](int v) { return 0.05 * v; });
+    EXPECT_TRUE(out.withinLimits);
+    EXPECT_EQ(out.probes.size(), 1u);
+    EXPECT_EQ(out.value, 100);
+}
+
+TEST(PointSearch, AWindowBetweenTwoNeighbouringValuesFails) {
+    // Steps of 0.5 W: no value reads within 5.0 +- 0.1.
+    const searchOutcome out =
+        searchPoint(0, {4.9, 5.0, 5.1}, {0, 127, 10}, std::nullopt, [](int v) { return 0.5 * v + 0.25; });
+    EXPECT_FALSE(out.withinLimits);
+    EXPECT_TRUE(out.value == 9 || out.value == 10);
+}
