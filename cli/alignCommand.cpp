@@ -3,9 +3,11 @@
 // reset on every way out, Ctrl-C included.
 #include "cliConnection.h"
 #include "cliSupport.h"
+#include "historyOption.h"
 #include "testSetChoice.h"
 
 #include "align/alignRun.h"
+#include "history/historyEvents.h"
 #include "align/instrumentMeter.h"
 #include "instrument/InstrumentErrors.h"
 #include "link/LinkErrors.h"
@@ -28,14 +30,15 @@ const char* const HELP_HEAD =
     "Usage: veltra-cli align [--port N | --device PATH] --instrument ADDRESS\n"
     "                        [--instrument-profile FILE] [--loss-db DB] [--limits FILE]\n"
     "                        [--procedures NAME,...] [--test-only] [--report FILE.csv]\n"
-    "                        [--json] [--trace FILE]\n"
+    "                        [--json] [--trace FILE] [--history URL]\n"
     "       veltra-cli align --list\n"
     "\n"
     "Reads the radio, then aligns each procedure it supports against the\n"
     "test set: per point it keys the radio, tries values live until the reading lies\n"
     "within the limits, dekeys, and stores the value found (read back to check).\n"
     "A point that cannot reach its limits keeps its old value and is reported FAIL.\n"
-    "Progress goes to stderr, the result table to stdout.\n"
+    "Progress goes to stderr, the result table to stdout. The run is recorded in\n"
+    "the radio history.\n"
     "\n"
     "Options:\n";
 const char* const HELP_TAIL =
@@ -53,7 +56,7 @@ const char* const HELP_TAIL =
     "  --help                 this text\n"
     "\n";
 
-const optionSpec OPTIONS[] = {
+const optionSpec ALIGN_OPTIONS[] = {
     {"--port", true},
     {"--device", true},
     {"--trace", true},
@@ -67,6 +70,12 @@ const optionSpec OPTIONS[] = {
     {"--json", false},
     {"--list", false},
 };
+
+std::vector<optionSpec> alignCommandOptions() {
+    std::vector<optionSpec> options(std::begin(ALIGN_OPTIONS), std::end(ALIGN_OPTIONS));
+    options.push_back(HISTORY_OPTION);
+    return options;
+}
 
 std::atomic<bool> interrupted{false};
 
@@ -201,6 +210,8 @@ void resetQuietly(radioConnector& connector) {
 int run(const cliOptions& parsed) {
     if (!parsed.positionals().empty())
         throw usageError("align takes no argument");
+    if (parsed.has("--history"))
+        historyFromOptions(parsed); // a URL that cannot be used stops the command before the radio
     alignOptions options;
     options.testOnly = parsed.has("--test-only");
     if (const auto list = parsed.value("--procedures")) {
@@ -272,6 +283,12 @@ int run(const cliOptions& parsed) {
         std::cerr << "ERROR: the radio could not be opened: " << error.what() << "\n";
         return EXIT_COMMUNICATION;
     }
+    // Recorded whatever the outcome: a run that ended early may have stored values.
+    const resultTable table = pointTable(result);
+    recordInHistory(parsed,
+                    alignEvent(result.radioSerial, result.radioModel, {table.columns, table.rows}, result.instrument,
+                               result.limitsHash),
+                    std::cerr);
 
     if (json)
         printJson(result, std::cout);
@@ -296,10 +313,11 @@ int run(const cliOptions& parsed) {
 } // namespace
 
 int alignCommand(std::span<const std::string> args) {
-    const cliOptions parsed(args, OPTIONS);
+    const std::vector<optionSpec> options = alignCommandOptions();
+    const cliOptions parsed(args, options);
     if (parsed.help()) {
         std::cout
-            << HELP_HEAD << CONNECTION_HELP << HELP_TAIL << EXIT_CODE_HELP
+            << HELP_HEAD << CONNECTION_HELP << HISTORY_HELP << HELP_TAIL << EXIT_CODE_HELP
             << "Here 6 means some point could not be brought into its limits (it kept its old value).\n";
         return EXIT_OK;
     }

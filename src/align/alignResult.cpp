@@ -21,6 +21,15 @@ std::string csvField(const std::string& text) {
     return out + "\"";
 }
 
+void writeCsvLine(std::ostream& out, const std::vector<std::string>& cells) {
+    const char* separator = "";
+    for (const std::string& cell : cells) {
+        out << separator << csvField(cell);
+        separator = ",";
+    }
+    out << "\n";
+}
+
 std::string number(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%.6g", value);
@@ -51,6 +60,21 @@ bool alignResult::allPassed() const {
                        [](const pointResult& p) { return p.result == verdict::PASS; });
 }
 
+resultTable pointTable(const alignResult& r) {
+    resultTable table{{"procedure", "point", "frequency_mhz", "min", "measured", "max", "unit", "old_value",
+                       "new_value", "readings", "result", "note"},
+                      {}};
+    for (const pointResult& p : r.points) {
+        char mhz[32];
+        std::snprintf(mhz, sizeof mhz, "%.6f", p.frequencyHz / 1e6);
+        table.rows.push_back({p.procedure, "F" + std::to_string(p.point), mhz, number(p.minimum),
+                              number(p.measured), number(p.maximum), p.unit, std::to_string(p.oldValue),
+                              std::to_string(p.newValue), std::to_string(p.readings),
+                              p.result == verdict::PASS ? "PASS" : "FAIL", p.note});
+    }
+    return table;
+}
+
 std::string resultCsv(const alignResult& r) {
     std::ostringstream out;
     out << "# radio model," << csvField(r.radioModel) << "\n"
@@ -64,15 +88,10 @@ std::string resultCsv(const alignResult& r) {
         << "\n";
     for (const skippedProcedure& s : r.skipped)
         out << "# skipped," << s.procedure << ": " << csvField(s.reason) << "\n";
-    out << "procedure,point,frequency_mhz,min,measured,max,unit,old_value,new_value,readings,result,note\n";
-    for (const pointResult& p : r.points) {
-        char mhz[32];
-        std::snprintf(mhz, sizeof mhz, "%.6f", p.frequencyHz / 1e6);
-        out << p.procedure << ",F" << p.point << "," << mhz << "," << number(p.minimum) << ","
-            << number(p.measured) << "," << number(p.maximum) << "," << p.unit << "," << p.oldValue << ","
-            << p.newValue << "," << p.readings << "," << (p.result == verdict::PASS ? "PASS" : "FAIL") << ","
-            << csvField(p.note) << "\n";
-    }
+    const resultTable table = pointTable(r);
+    writeCsvLine(out, table.columns);
+    for (const std::vector<std::string>& row : table.rows)
+        writeCsvLine(out, row);
     return out.str();
 }
 

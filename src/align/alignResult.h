@@ -58,6 +58,14 @@ struct alignResult {
     bool allPassed() const;
 };
 
+// One row of text per point under the CSV's column names: the table the
+// report and the run history keep.
+struct resultTable {
+    std::vector<std::string> columns;
+    std::vector<std::vector<std::string>> rows;
+};
+resultTable pointTable(const alignResult& result);
+
 // The table as CSV: a header block of "# key,value" lines, then one line per point.
 std::string resultCsv(const alignResult& result);
 

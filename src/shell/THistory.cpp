@@ -1,5 +1,6 @@
 #include "shell/THistory.h"
 
+#include "align/alignResult.h"
 #include "history/historyError.h"
 #include "history/historyEvents.h"
 #include "operations/ApplicationState.h"
@@ -54,6 +55,7 @@ THistory::THistory(TVeltraMainWindow& main, TWorkbench& workbench, const shellSe
             [this] { openItem->setEnabled(!client.busy()); });
 
     connect(&workbench, &TWorkbench::readBackedUp, this, &THistory::recordRead);
+    workbench.alignRunFinished = [this](const align::alignResult& result) { recordAlign(result); };
     connect(&client, &TVeltraMDIClient::programAllComplete, this, &THistory::recordProgram);
     client.setStoreRecorder(this);
 
@@ -100,6 +102,12 @@ void THistory::recordProgram() {
         record(programEvent(client.image(), programResult::NOT_TAKEN, client.lastNotTaken()));
     else if (outcome == programCommandOutcome::FAILED)
         record(programEvent(client.image(), programResult::FAILED, {}));
+}
+
+void THistory::recordAlign(const align::alignResult& result) {
+    const align::resultTable table = align::pointTable(result);
+    record(alignEvent(result.radioSerial, result.radioModel, {table.columns, table.rows}, result.instrument,
+                      result.limitsHash));
 }
 
 void THistory::valueStored(const storedSoftpotValue& value) {

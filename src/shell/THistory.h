@@ -20,6 +20,9 @@
 class QAction;
 class QLabel;
 class THistoryWindow;
+namespace align {
+struct alignResult;
+}
 class TVeltraMainWindow;
 class TVeltraMDIClient;
 class TWorkbench;
@@ -48,6 +51,7 @@ private:
     void showWaiting(std::size_t waiting, const QString& note);
     void recordRead(const QString& backup);
     void recordProgram();
+    void recordAlign(const align::alignResult& result);
     void openWindow();
 
     TVeltraMainWindow& mainWindow;

@@ -163,9 +163,13 @@ void TWorkbench::openCompareWindow() {
 }
 
 void TWorkbench::openAutoAlignWindow() {
-    if (!autoAlign)
-        autoAlign =
-            new TAutoAlignWindow(host->alignImage(), host->connector(), ui, host->window());
+    if (!autoAlign) {
+        autoAlign = new TAutoAlignWindow(host->alignImage(), host->connector(), ui, host->window());
+        autoAlign->runFinished = [this](const align::alignResult& result) {
+            if (alignRunFinished)
+                alignRunFinished(result);
+        };
+    }
     autoAlign->show();
     autoAlign->raise();
     autoAlign->activateWindow();

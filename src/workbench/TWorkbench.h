@@ -14,12 +14,16 @@
 
 #include <QObject>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 class QAction;
 class QMenu;
 class TAutoAlignWindow;
+namespace align {
+struct alignResult;
+}
 class TCompareWindow;
 class TSerialTraceWindow;
 class recentFilesList;
@@ -49,6 +53,8 @@ public:
     TSerialTraceWindow* traceWindow() const { return trace; }
     QAction* autoAlignAction() const { return autoAlignItem; }
     TAutoAlignWindow* autoAlignWindow() const { return autoAlign; }
+    // Every Auto Align run that got as far as a result (the radio history keeps it).
+    std::function<void(const align::alignResult&)> alignRunFinished;
 
     // An archive has been loaded or saved under this path: it goes to the
     // top of the recent archives.

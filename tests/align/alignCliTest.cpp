@@ -69,12 +69,21 @@ protected:
     runResult run(const std::string& arguments) {
         const auto out = dir / "stdout";
         const auto err = dir / "stderr";
-        const std::string command = "XDG_CONFIG_HOME='" + dir.string() + "' '" + CLI.string() +
-                                    "' align --device '" + radio->devicePath() + "' --instrument-profile '" +
+        const std::string command = environment() + " '" + CLI.string() + "' align --device '" + radio->devicePath() + "' --instrument-profile '" +
                                     (dir / "fast.profile").string() + "' " + arguments + " </dev/null >'" +
                                     out.string() + "' 2>'" + err.string() + "'";
         const int raw = std::system(command.c_str());
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readWhole(out), readWhole(err)};
+    }
+    // Configuration and data (backups, the history and its outbox) stay in the test's directory.
+    std::string environment() const {
+        return "XDG_CONFIG_HOME='" + dir.string() + "' XDG_DATA_HOME='" + dir.string() + "'";
+    }
+    std::string historyJson() const {
+        const auto out = dir / "history.json";
+        const std::string command = environment() + " '" + CLI.string() + "' history --since 2000-01-01 --json >'" +
+                                    out.string() + "' 2>/dev/null";
+        return std::system(command.c_str()) == 0 ? readWhole(out) : std::string{};
     }
     std::string testSetAddress() const { return "--instrument " + testSet->address(); }
     std::string file(const std::string& name, const std::string& text = {}) {
@@ -104,6 +113,7 @@ TEST_F(CliAlign, AlignsPrintsJsonOnlyAndWritesTheCsvReport) {
         std::string::npos);
     EXPECT_NE(csv.find("# limits hash,"), std::string::npos);
     expectSafeEnd();
+    EXPECT_NE(historyJson().find("\"kind\": \"align\""), std::string::npos) << "the run is in the history";
 }
 
 TEST_F(CliAlign, ExitStatusesNameWhatWentWrong) {
