@@ -102,7 +102,9 @@ void TBatteryVoltageWindow::program() {
             default_->setText(QString::number(reading));
             onRadio([&] { data_.program(static_cast<std::uint32_t>(reading), radio()); });
             report(COMMITTED);
+            const int previous = image().getSoftpot(ROW_BATTERY, THRESHOLD_COLUMN);
             image().setSoftpot(ROW_BATTERY, reading, THRESHOLD_COLUMN);
+            recordStored({}, previous, reading);
         }
     } catch (const Exception&) {
         showCommunicationError();

@@ -308,8 +308,13 @@ void TMobilePowerTuneHI::program() {
                 const kmPair& km = values[static_cast<std::size_t>(point - 1)];
                 setChannel(point);
                 onRadio([&] { data_.programMobilePower(km.k, km.m, radio()); });
+                const int oldK = image().getSoftpot(ROW_MOBILE_KM, 2 * (point - 1));
+                const int oldM = image().getSoftpot(ROW_MOBILE_KM, 2 * (point - 1) + 1);
                 image().setSoftpot(ROW_MOBILE_KM, km.k, 2 * (point - 1));
                 image().setSoftpot(ROW_MOBILE_KM, km.m, 2 * (point - 1) + 1);
+                const std::string name = "F" + std::to_string(point);
+                recordStored(name + " K", oldK, km.k);
+                recordStored(name + " M", oldM, km.m);
             }
             written = true;
             // Back to the point of the field chosen last, where the next key-up transmits.

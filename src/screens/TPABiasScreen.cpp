@@ -423,7 +423,9 @@ bool TPABiasScreen::programBias(EnhancedSBEP& radio, paBiasRow row) {
     if (!validateValue(value, paBiasProgramLimit(row, image().getRadioType()), text.isEmpty()))
         return false;
     onRadio([&] { data().programBias(biasNumber(row), static_cast<std::uint32_t>(value), radio); });
+    const int previous = image().getSoftpot(ROW_PA_BIAS, storedColumn(row));
     image().setSoftpot(ROW_PA_BIAS, value, storedColumn(row));
+    recordStored("Bias " + std::to_string(biasNumber(row)), previous, value);
     c.defaultValue->setText(QString::number(value));
     return true;
 }

@@ -1,6 +1,7 @@
 #include "screens/TRadioScreen.h"
 
 #include "foundation/ScreenTexts.h"
+#include "foundation/softpotStoreRecorder.h"
 #include "link/LinkErrors.h"
 #include "link/ProgramDirectory.h"
 #include "operations/ApplicationState.h"
@@ -202,4 +203,17 @@ void TRadioScreen::endAction() {
     --busy_;
     if (busy_ == 0)
         actionEnded();
+}
+
+void TRadioScreen::recordStored(const std::string& point, int oldValue, int newValue) const {
+    if (context_.history == nullptr)
+        return;
+    storedSoftpotValue stored;
+    stored.serial = std::string(image().getSerialNumber());
+    stored.model = std::string(image().getModelNumber());
+    stored.procedure = identity_.title;
+    stored.point = point;
+    stored.oldValue = oldValue;
+    stored.newValue = newValue;
+    context_.history->valueStored(stored);
 }

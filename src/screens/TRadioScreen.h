@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 class EnhancedSBEP;
@@ -118,6 +119,10 @@ protected:
     const ScreenContext& context() const { return context_; }
     radioStorage& image() const { return context_.image; }
     ApplicationState& state() const { return context_.state; }
+    // Tells the radio's history (when there is one) that the radio now
+    // stores newValue where it held oldValue; point names the frequency point
+    // or the value ("F3 (151.250000 MHz)", "Bias 1"), empty for a one-value screen.
+    void recordStored(const std::string& point, int oldValue, int newValue) const;
     // Every message of the screen goes through here (see beforeMessage).
     MessagePresenter& presenter() const { return guard_; }
 

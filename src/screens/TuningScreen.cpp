@@ -289,20 +289,12 @@ int TuningScreen::storedValue(int row) const {
 void TuningScreen::storeValue(int row, int value) {
     const int previous = image().getSoftpot(description_.softpotRow, cellColumn(row));
     image().setSoftpot(description_.softpotRow, value, cellColumn(row));
-    if (context().history == nullptr)
-        return;
-    storedSoftpotValue stored;
-    stored.serial = std::string(image().getSerialNumber());
-    stored.model = std::string(image().getModelNumber());
-    stored.procedure = description_.title;
+    std::string point;
     if (description_.kind == screenKind::SEVEN_POINT && points_[row].index > 0) {
         const int code = points_[row].txCode != 0 ? points_[row].txCode : points_[row].rxCode;
-        stored.point =
-            QString::asprintf("F%d (%f MHz)", points_[row].index, frequencyMHz(code)).toStdString();
+        point = QString::asprintf("F%d (%f MHz)", points_[row].index, frequencyMHz(code)).toStdString();
     }
-    stored.oldValue = previous;
-    stored.newValue = value;
-    context().history->valueStored(stored);
+    recordStored(point, previous, value);
 }
 
 void TuningScreen::showDefault(int row, int value) {

@@ -4,6 +4,7 @@
 #include "screenHarness.h"
 
 #include "foundation/softpotStoreRecorder.h"
+#include "screens/TBatteryVoltageWindow.h"
 #include "screens/TVeltraEditBox.h"
 #include "screens/tuningScreens.h"
 
@@ -53,6 +54,25 @@ TEST(storeRecording, ProgramTellsTheHistoryEveryPointWithItsOldAndNewValue) {
         EXPECT_EQ(v.oldValue, before[static_cast<std::size_t>(row)]);
         EXPECT_EQ(v.newValue, 60 + row);
     }
+}
+
+// A screen with its own store step (here the battery threshold) tells the
+// history too, without a point.
+TEST(storeRecording, AOneValueScreenTellsTheHistoryItsStore) {
+    harness h(sim::radioProfile::builtIn("mobile"));
+    h.image.setSoftpot(ROW_BATTERY, 97, 1);
+    h.image.setSupported(FLAG_BATTERY);
+    h.radio.withState([](sim::radioState& s) { s.radio.batteryReading = 113; });
+    collectedStores history;
+    ScreenContext context = h.context();
+    context.history = &history;
+    TBatteryVoltageWindow screen(context);
+    screen.open();
+    QTest::mouseClick(screen.programButton(), Qt::LeftButton);
+    ASSERT_EQ(history.stored.size(), 1u);
+    EXPECT_EQ(history.stored[0].point, "");
+    EXPECT_EQ(history.stored[0].oldValue, 97);
+    EXPECT_EQ(history.stored[0].newValue, 113);
 }
 
 } // namespace

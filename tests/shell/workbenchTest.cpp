@@ -316,7 +316,12 @@ TEST_F(workbenchTest, TraceWindowDecodesARead) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(trace));
     chooseFile(CM_READ_RADIO);
     ASSERT_TRUE(app->state().radioRead);
-    ASSERT_TRUE(processUntil([&] { return trace->view()->toPlainText().contains("[reset]"); }));
+    // The read ends with the reset and the port's close; lines still on their
+    // way to the window would otherwise be saved below the text compared.
+    ASSERT_TRUE(processUntil([&] {
+        const QString shown = trace->view()->toPlainText();
+        return shown.contains("[reset]") && shown.section('\n', -1).contains("-- close COM");
+    }));
     const std::string text = trace->view()->toPlainText().toStdString();
     for (const char* expected :
          {" -- open COM", " TX F2 23 01 E9   [read serial number]", " RX F2 23 01 E9 50 FC 83 01 ",
