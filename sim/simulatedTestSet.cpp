@@ -113,6 +113,9 @@ void simulatedTestSet::start() {
 void simulatedTestSet::stop() {
     {
         std::lock_guard lock(mutex_);
+        if (stopped_) {
+            return;
+        }
         stopping_ = true;
     }
     if (wakeWrite_ >= 0) {
@@ -128,6 +131,7 @@ void simulatedTestSet::stop() {
     }
     connections_.clear();
     closeFd(listenFd_);
+    stopped_ = true;
     // The generator goes off with the instrument.
     radio_.withState([](radioState& s) { s.input = rfInput{}; });
 }

@@ -96,6 +96,7 @@ private:
 
     std::thread thread_;
     bool stopping_ = false;
+    bool stopped_ = false; // a later stop (the destructor's) leaves the radio alone
 };
 
 } // namespace sim
