@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -128,7 +129,7 @@ TEST_F(tuningPattern, DragWithoutRepeatedPositionEndsItsConnectionWhenLetGo) {
     h.processEvents();
     EXPECT_FALSE(screen->holdsConnection());
     EXPECT_FALSE(h.portHeld()) << "the port is free once the thumb is let go";
-    screen->pttButton()->click(); // a connection of its own; the channel is the drag's
+    QTest::mouseClick(screen->pttButton(), Qt::LeftButton); // a connection of its own; the channel is the drag's
     EXPECT_THAT(h.takeRequests(), ElementsAre("serial", "pair 1200 1200", "key", "live 0 50"));
     EXPECT_FALSE(screen->holdsConnection());
     EXPECT_FALSE(h.portHeld());
