@@ -6,8 +6,10 @@
 #include "history/historySoci.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 
 namespace {
 
@@ -47,6 +49,36 @@ struct eventRow {
     }
 };
 
+constexpr int SQLITE_BUSY_TIMEOUT_S = 10;
+constexpr int SQLITE_BUSY_CODE = 5;
+
+bool busy(const soci::sqlite3_soci_error& e) {
+    return (e.result() & 0xFF) == SQLITE_BUSY_CODE;
+}
+
+// Switching a file to WAL needs it to itself for a moment. SQLite answers
+// "locked" at once, without waiting out the busy time-out, when another
+// bench opens the new file at the same moment: so the switch waits here.
+void useWriteAheadLog(soci::session& sql) {
+    using namespace std::chrono;
+    const auto deadline = steady_clock::now() + seconds{SQLITE_BUSY_TIMEOUT_S};
+    for (;;) {
+        try {
+            std::string mode;
+            sql << "PRAGMA journal_mode", soci::into(mode);
+            // A file system without shared memory keeps the rollback journal,
+            // which the busy time-out covers as well.
+            if (mode != "wal")
+                sql << "PRAGMA journal_mode=WAL", soci::into(mode);
+            return;
+        } catch (const soci::sqlite3_soci_error& e) {
+            if (!busy(e) || steady_clock::now() > deadline)
+                throw;
+        }
+        std::this_thread::sleep_for(milliseconds{5});
+    }
+}
+
 } // namespace
 
 historyDatabase::historyDatabase(historyLocation location) : where(std::move(location)) {
@@ -83,7 +115,8 @@ void historyDatabase::connect() {
         std::filesystem::create_directories(file.parent_path(), ignored);
     try {
         // Quoted, so that a path with blanks stays one value.
-        sql = std::make_unique<soci::session>(soci::sqlite3, "db=\"" + where.connection + "\" timeout=10");
+        sql = std::make_unique<soci::session>(soci::sqlite3, "db=\"" + where.connection + "\" timeout=" +
+                                                                 std::to_string(SQLITE_BUSY_TIMEOUT_S));
         // Read before anything is written: a damaged file fails here, and a
         // database of another program is left exactly as it is.
         const std::string schemaTable(HISTORY_SCHEMA_TABLE);
@@ -97,13 +130,19 @@ void historyDatabase::connect() {
                                " is an SQLite database of another program. It is left as it is.");
         // WAL lets the window program read while veltra-cli writes; NORMAL
         // syncs at checkpoints only, which WAL keeps safe against corruption.
-        *sql << "PRAGMA journal_mode=WAL";
+        useWriteAheadLog(*sql);
         *sql << "PRAGMA synchronous=NORMAL";
     } catch (const historyError&) {
         sql.reset();
         throw;
     } catch (const std::exception& e) {
         sql.reset();
+        const auto* sqliteError = dynamic_cast<const soci::sqlite3_soci_error*>(&e);
+        if (sqliteError != nullptr && busy(*sqliteError))
+            throw historyError("The history file " + where.display +
+                               " is held by another program for more than " +
+                               std::to_string(SQLITE_BUSY_TIMEOUT_S) + " s (" + firstLine(e.what()) +
+                               "). Try again when it is free.");
         throw historyError("The history file " + where.display +
                            " cannot be used: it is not a Veltra history database or it is damaged (" +
                            firstLine(e.what()) + "). It is left as it is.");
