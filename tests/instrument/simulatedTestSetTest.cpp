@@ -7,9 +7,7 @@
 #include "instrument/InstrumentErrors.h"
 #include "instrument/TestSet.h"
 
-#include "sim/rfMeasurement.h"
-#include "sim/simulatedRadio.h"
-#include "sim/simulatedTestSet.h"
+#include "../sim/testSetBench.h"
 
 #include <gtest/gtest.h>
 
@@ -23,45 +21,25 @@ namespace {
 
 const std::filesystem::path SHIPPED = std::filesystem::path(VELTRA_SOURCE_DIR) / "src/resources/instruments";
 
-// The portable radio and its test set in this process, readings exact and
-// quick; the radio's state is set as a tuning screen's requests would.
-class bench {
+// The portable radio and its test set, readings exact and quick.
+class bench : public simtest::testSetBench {
 public:
-    sim::simulatedRadio radio{sim::radioProfile::builtIn("portable")};
-    std::unique_ptr<sim::simulatedTestSet> testSet;
+    explicit bench(sim::testSetDialect dialect, double padLossDb = 0)
+        : testSetBench(settings(dialect, padLossDb)) {}
 
-    explicit bench(sim::testSetDialect dialect, double padLossDb = 0) {
-        sim::testSetSettings s;
-        s.dialect = dialect;
-        s.readingTime = 2ms;
-        s.resetTime = 2ms;
-        s.noiseScale = 0;
-        s.padLossDb = padLossDb;
-        testSet = std::make_unique<sim::simulatedTestSet>(radio, s);
-        testSet->start();
-    }
-    ~bench() { testSet.reset(); } // before the radio it measures
-
-    // Keyed at F4 with a modulated carrier (the VCO attenuation test mode).
-    void key(bool up) {
-        radio.withState([&](sim::radioState& s) {
-            s.keyed = up;
-            s.testModeSet = true;
-            s.testMode = {128, 2, 2};
-            s.txPoint = 4;
-            s.rxPoint = 4;
-            s.txCode = s.radio.txPoints[3];
-            s.rxCode = s.radio.rxPoints[3];
-        });
-    }
-    sim::radioEmission emission() {
-        return radio.withState([](sim::radioState& s) { return sim::radioOutput(s); });
-    }
     TestSet connect(double lossDb = 0) {
         TestSetOptions options;
         options.shipped = loadInstrumentProfiles(SHIPPED);
         options.lossDb = lossDb;
         return TestSet::connect(parseAddress(testSet->address()), options);
+    }
+
+private:
+    static sim::testSetSettings settings(sim::testSetDialect dialect, double padLossDb) {
+        sim::testSetSettings s = simtest::quickTestSet(dialect);
+        s.noiseScale = 0;
+        s.padLossDb = padLossDb;
+        return s;
     }
 };
 
@@ -91,8 +69,7 @@ TEST(SimulatedTestSet, EachShippedProfileMeasuresTheRadioInItsDialect) {
                     0.005 * radio.deviationHz + 2.0);
 
         b.key(false);
-        const double rxHz =
-            sim::pointFrequencyHz(b.radio.snapshot().radio, b.radio.snapshot().radio.rxPoints[3]);
+        const double rxHz = b.rxHz();
         set.generatorOn(rxHz, -50);
         EXPECT_TRUE(b.radio.snapshot().input.on);
         EXPECT_NEAR(b.radio.snapshot().input.frequencyHz, rxHz, 1);

@@ -5,6 +5,7 @@
 #include "sim/rfMeasurement.h"
 #include "sim/simulatedRadio.h"
 #include "sim/testSetInstrument.h"
+#include "testSetBench.h"
 
 #include <gtest/gtest.h>
 
@@ -48,47 +49,11 @@ std::string fill(std::string text, double hz, double dbm) {
     return text;
 }
 
-// Short reading and reset times keep the tests quick.
 sim::testSetSettings quick(testSetDialect dialect = testSetDialect::PLAIN) {
-    sim::testSetSettings s;
-    s.dialect = dialect;
-    s.readingTime = 2ms;
-    s.resetTime = 2ms;
-    return s;
+    return simtest::quickTestSet(dialect);
 }
 
-// A radio and its test set in this process. The radio is not served on its
-// line: the tests set its state as the requests of a tuning screen would.
-class testSetBench {
-public:
-    sim::simulatedRadio radio{sim::radioProfile::builtIn("portable")};
-    std::unique_ptr<sim::simulatedTestSet> testSet;
-
-    explicit testSetBench(sim::testSetSettings settings = quick()) {
-        testSet = std::make_unique<sim::simulatedTestSet>(radio, settings);
-        testSet->start();
-    }
-    ~testSetBench() { testSet.reset(); } // before the radio it measures
-
-    // Keyed at F4 in the VCO attenuation test mode (a modulated carrier).
-    void key(bool up) {
-        radio.withState([&](sim::radioState& s) {
-            s.keyed = up;
-            s.testModeSet = true;
-            s.testMode = {128, 2, 2};
-            s.txPoint = 4;
-            s.rxPoint = 4;
-            s.txCode = s.radio.txPoints[3];
-            s.rxCode = s.radio.rxPoints[3];
-        });
-    }
-    sim::radioEmission emission() {
-        return radio.withState([](sim::radioState& s) { return sim::radioOutput(s); });
-    }
-    double rxHz() {
-        return sim::pointFrequencyHz(radio.snapshot().radio, radio.snapshot().radio.rxPoints[3]);
-    }
-};
+using simtest::testSetBench;
 
 struct dialectCase {
     testSetDialect dialect;
