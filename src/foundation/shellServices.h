@@ -9,14 +9,24 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 class QDialog;
+
+// A further file kind a dialog offers: "PDF certificate (*.pdf)" with "pdf".
+struct fileFilter {
+    std::string name;
+    std::string extension;
+};
 
 struct fileDialogRequest {
     std::string caption;
     std::string filterName = "Veltra files (*.sfp)";
     std::string pattern = "*.sfp";
     std::string defaultExtension = "sfp";
+    // Offered after the first kind; a save dialog then adds the extension of
+    // the kind chosen to a name typed without one.
+    std::vector<fileFilter> otherFilters;
     std::string directory;     // empty: the folder of the archive used last, else documents, else home
     std::string suggestedName; // a save dialog's proposed file name; empty: none
 };
