@@ -63,6 +63,34 @@ std::filesystem::path screenshotDirectory() {
     return dir;
 }
 
+// A page as the PDF has it: A4 with 10 mm margins. The picture has 150
+// pixels per inch but tells the painter 1200, the PDF writer's resolution, so
+// that the fonts are measured and the lines fall as in the PDF; the painter
+// scales the result down to the picture.
+struct a4Picture {
+    static constexpr double PICTURE_DPI = 150;
+    static constexpr double PDF_DPI = 1200;
+    static constexpr double MARGIN = 10 / 25.4 * PDF_DPI;
+    QImage page{QSize(1240, 1754), QImage::Format_RGB32};
+    QSizeF printable{210 / 25.4 * PDF_DPI - 2 * MARGIN, 297 / 25.4 * PDF_DPI - 2 * MARGIN};
+
+    a4Picture() {
+        page.setDotsPerMeterX(static_cast<int>(PDF_DPI / 0.0254));
+        page.setDotsPerMeterY(static_cast<int>(PDF_DPI / 0.0254));
+        page.fill(Qt::white);
+    }
+    // Draws sheet `n` of the layout and keeps the picture as a screenshot.
+    bool save(const reportPageLayout& layout, int n, const char* name) {
+        QPainter painter(&page);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.scale(PICTURE_DPI / PDF_DPI, PICTURE_DPI / PDF_DPI);
+        painter.translate(MARGIN, MARGIN);
+        layout.drawPage(painter, n);
+        painter.end();
+        return page.save(QString::fromStdString((screenshotDirectory() / name).string()));
+    }
+};
+
 class ReportPrinting : public testing::Test {
 protected:
     void SetUp() override {
@@ -357,28 +385,11 @@ TEST_F(ReportPrinting, PdfOfTheReportAndItsFirstPageForReview) {
     EXPECT_EQ(readFile(reportFile()), expectedReport());
     EXPECT_EQ(notifications, 0) << "a PDF is no print job";
 
-    // The first page as the PDF has it: A4 with 10 mm margins. The picture
-    // has 150 pixels per inch but tells the painter 1200, the PDF writer's
-    // resolution, so that the fonts are measured and the lines fall as in
-    // the PDF; the painter scales the result down to the picture.
-    constexpr double pictureDpi = 150;
-    constexpr double pdfDpi = 1200;
-    constexpr double scale = pictureDpi / pdfDpi;
-    QImage page(QSize(1240, 1754), QImage::Format_RGB32);
-    page.setDotsPerMeterX(static_cast<int>(pdfDpi / 0.0254));
-    page.setDotsPerMeterY(static_cast<int>(pdfDpi / 0.0254));
-    page.fill(Qt::white);
-    const double margin = 10 / 25.4 * pdfDpi;
-    const QSizeF printable(210 / 25.4 * pdfDpi - 2 * margin, 297 / 25.4 * pdfDpi - 2 * margin);
-    const reportPageLayout layout(QString::fromStdString(expectedReport()), page, printable);
+    // The first page as the PDF has it, for review.
+    a4Picture picture;
+    const reportPageLayout layout(QString::fromStdString(expectedReport()), picture.page, picture.printable);
     EXPECT_EQ(pdfPageCount(written), layout.pageCount());
-    QPainter painter(&page);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.scale(scale, scale);
-    painter.translate(margin, margin);
-    layout.drawPage(painter, 1);
-    painter.end();
-    EXPECT_TRUE(page.save(QString::fromStdString((screenshotDirectory() / "report-page1.png").string())));
+    EXPECT_TRUE(picture.save(layout, 1, "report-page1.png"));
 }
 
 TEST_F(ReportPrinting, PdfThatCannotBeWrittenIsReported) {
@@ -435,29 +446,16 @@ TEST_F(ReportPrinting, CertificatePdfHasThePagesTheCertificateAskedFor) {
             << QPageSize::name(paper).toStdString();
     }
 
-    // Page 2 for review, drawn as the PDF draws it (see the report's first page).
-    constexpr double pdfDpi = 1200;
-    QImage page(QSize(1240, 1754), QImage::Format_RGB32);
-    page.setDotsPerMeterX(static_cast<int>(pdfDpi / 0.0254));
-    page.setDotsPerMeterY(static_cast<int>(pdfDpi / 0.0254));
-    page.fill(Qt::white);
-    const double margin = 10 / 25.4 * pdfDpi;
-    const QSizeF printable(210 / 25.4 * pdfDpi - 2 * margin, 297 / 25.4 * pdfDpi - 2 * margin);
-    const reportPageLayout sizing(QString(), page, printable, reportPageLayout::makeFixedPitchFont());
+    // Page 2 for review, drawn as the PDF draws it.
+    a4Picture picture;
+    const QFont font = reportPageLayout::makeFixedPitchFont();
+    const reportPageLayout sizing(QString(), picture.page, picture.printable, font);
     QStringList texts;
     for (const std::string& text : align::certificatePages(result, sizing.linesPerPage()))
         texts += QString::fromStdString(text);
-    const reportPageLayout layout(texts.join(QLatin1Char('\f')), page, printable,
-                                  reportPageLayout::makeFixedPitchFont());
+    const reportPageLayout layout(texts.join(QLatin1Char('\f')), picture.page, picture.printable, font);
     EXPECT_EQ(layout.pageCount(), static_cast<int>(asked.size()));
-    QPainter painter(&page);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.scale(150 / pdfDpi, 150 / pdfDpi);
-    painter.translate(margin, margin);
-    layout.drawPage(painter, 2);
-    painter.end();
-    EXPECT_TRUE(
-        page.save(QString::fromStdString((screenshotDirectory() / "certificate-page2.png").string())));
+    EXPECT_TRUE(picture.save(layout, 2, "certificate-page2.png"));
 }
 
 // Paging: whole lines per page, and a last partial page is a page of its own.
