@@ -24,11 +24,11 @@ struct fileDialogRequest {
     std::string filterName = "Veltra files (*.sfp)";
     std::string pattern = "*.sfp";
     std::string defaultExtension = "sfp";
+    std::string directory;     // empty: the folder of the archive used last, else documents, else home
+    std::string suggestedName; // a save dialog's proposed file name; empty: none
     // Offered after the first kind; a save dialog then adds the extension of
     // the kind chosen to a name typed without one.
     std::vector<fileFilter> otherFilters;
-    std::string directory;     // empty: the folder of the archive used last, else documents, else home
-    std::string suggestedName; // a save dialog's proposed file name; empty: none
 };
 
 // A dialog for files of another kind: "Trace files (*.txt)" with "txt".
