@@ -150,8 +150,9 @@ std::string verdictText(const procedureRun& run) {
     std::string names;
     for (const std::string& point : run.failed)
         names += (names.empty() ? "" : ", ") + point;
+    // Outside the limits (the old value kept) or refused by the radio: the note says which.
     return "FAIL (" + std::to_string(run.failed.size()) + " of " + std::to_string(total) +
-           " points outside their limits: " + names + "; they kept their old values)";
+           " points failed: " + names + "; the note of each says why)";
 }
 
 std::vector<std::string> tableHeadings() {

@@ -106,7 +106,7 @@ TEST(alignCertificate, FailRowsAndTheVerdictNameThePointsThatFailed) {
     EXPECT_TRUE(has(pages[1], "closest 4.2 W")) << pages[1];
     EXPECT_TRUE(has(rows[1], "120    120")) << "the old value kept: " << rows[1];
     EXPECT_TRUE(has(rows[0], "PASS") && has(rows[0], "137.025000")) << rows[0];
-    EXPECT_TRUE(has(pages[1], "Verdict: FAIL (1 of 3 points outside their limits: F2;")) << pages[1];
+    EXPECT_TRUE(has(pages[1], "Verdict: FAIL (1 of 3 points failed: F2;")) << pages[1];
     EXPECT_TRUE(has(pages[2], "Verdict: PASS (1 of 1 points within limits)")) << pages[2];
 }
 
@@ -154,8 +154,7 @@ TEST(alignCertificate, ALongProcedureGoesOnOverTheNextPagesAndNoRowIsLost) {
         for (int i = 1; i <= 40; ++i)
             EXPECT_TRUE(rows[static_cast<std::size_t>(i - 1)].ends_with(" n" + std::to_string(i)))
                 << rows[i - 1];
-        EXPECT_TRUE(has(pages.back(), "Verdict: FAIL (1 of 40 points outside their limits: F6;"))
-            << pages.back();
+        EXPECT_TRUE(has(pages.back(), "Verdict: FAIL (1 of 40 points failed: F6;")) << pages.back();
         if (c.linesPerPage >= 20) {
             for (const std::string& page : pages)
                 EXPECT_LE(linesOf(page).size(), static_cast<std::size_t>(c.linesPerPage)) << page;
