@@ -6,18 +6,23 @@
 #include "historyOption.h"
 #include "testSetChoice.h"
 
+#include "align/alignCertificate.h"
 #include "align/alignRun.h"
-#include "history/historyEvents.h"
 #include "align/instrumentMeter.h"
+#include "history/historyEvents.h"
 #include "instrument/InstrumentErrors.h"
 #include "link/LinkErrors.h"
 #include "link/ProgramDirectory.h"
 #include "operations/radioOperations.h"
+#include "report/previewFileModule.h"
+
+#ifdef VELTRA_REPORT_PDF
+#include "report/pages/reportPdf.h"
+#endif
 
 #include <atomic>
 #include <csignal>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <thread>
@@ -29,7 +34,7 @@ namespace {
 const char* const HELP_HEAD =
     "Usage: veltra-cli align [--port N | --device PATH] --instrument ADDRESS\n"
     "                        [--instrument-profile FILE] [--loss-db DB] [--limits FILE]\n"
-    "                        [--procedures NAME,...] [--test-only] [--report FILE.csv]\n"
+    "                        [--procedures NAME,...] [--test-only] [--report FILE.csv|FILE.pdf]\n"
     "                        [--json] [--trace FILE] [--history URL]\n"
     "       veltra-cli align --list\n"
     "\n"
@@ -51,6 +56,8 @@ const char* const HELP_TAIL =
     "  --procedures LIST      only these procedures, comma separated (see --list)\n"
     "  --test-only            measure every point against the limits, change nothing\n"
     "  --report FILE.csv      also write the result table as CSV\n"
+    "  --report FILE.pdf      also write the alignment certificate: the run on a cover\n"
+    "                         page, then a page per procedure with its points and verdict\n"
     "  --json                 the result table as JSON on stdout (nothing else there)\n"
     "  --list                 the procedures and what they measure\n"
     "  --help                 this text\n"
@@ -174,6 +181,39 @@ void printJson(const alignResult& r, std::ostream& out) {
     out << (r.points.empty() ? "]\n}\n" : "\n  ]\n}\n");
 }
 
+// The format --report writes, from the file's extension.
+reportFormat reportFormatFor(const std::string& path) {
+    const std::optional<reportFormat> format = reportFormatOf(path);
+    if (!format)
+        throw usageError("--report writes FILE.csv (the result table) or FILE.pdf (the certificate)");
+#ifndef VELTRA_REPORT_PDF
+    if (*format == reportFormat::PDF_CERTIFICATE)
+        throw usageError("--report FILE.pdf is not available: this veltra-cli was built without Qt Gui, "
+                         "which draws the PDF; give FILE.csv");
+#endif
+    return *format;
+}
+
+// Through a temporary file renamed over the target, so that a failed write
+// leaves an earlier report as it was. Says on stderr what was written.
+bool writeReport(const alignResult& result, const std::string& path, reportFormat format) {
+    std::string failure;
+    std::string written = "Result table written to " + path;
+    if (format == reportFormat::CSV) {
+        failure = writeReplacing(resultCsv(result), path, "The report").message;
+    } else {
+#ifdef VELTRA_REPORT_PDF
+        const reportPdfResult pdf =
+            writePagedPdf([&](int linesPerPage) { return certificatePages(result, linesPerPage); }, path,
+                          pdfFont::FIXED_PITCH);
+        failure = pdf.message;
+        written = "Certificate written to " + path + " (" + std::to_string(pdf.pages) + " pages)";
+#endif
+    }
+    std::cerr << (failure.empty() ? written : "ERROR: " + failure) << '\n';
+    return failure.empty();
+}
+
 int listProcedures() {
     for (const procedureRow& row : procedureTable())
         std::cout << row.name << std::string(18 - std::string(row.name).size(), ' ') << row.title << " ("
@@ -224,8 +264,7 @@ int run(const cliOptions& parsed) {
     }
     const bool json = parsed.has("--json");
     const std::optional<std::string> report = parsed.value("--report");
-    if (report && !report->ends_with(".csv"))
-        throw usageError("--report writes a CSV file: give FILE.csv");
+    const reportFormat reportAs = report ? reportFormatFor(*report) : reportFormat::CSV;
 
     alignLimits limits;
     try {
@@ -286,22 +325,16 @@ int run(const cliOptions& parsed) {
     // Recorded whatever the outcome: a run that ended early may have stored values.
     const resultTable table = pointTable(result);
     recordInHistory(parsed,
-                    alignEvent(result.radioSerial, result.radioModel, {table.columns, table.rows}, result.instrument,
-                               result.limitsHash),
+                    alignEvent(result.radioSerial, result.radioModel, {table.columns, table.rows},
+                               result.instrument, result.limitsHash),
                     std::cerr);
 
     if (json)
         printJson(result, std::cout);
     else
         printTable(result, std::cout);
-    if (report) {
-        std::ofstream out(*report, std::ios::binary);
-        out << resultCsv(result);
-        if (!out.flush()) {
-            std::cerr << "ERROR: " << *report << " could not be written\n";
-            return EXIT_FILE;
-        }
-    }
+    if (report && !writeReport(result, *report, reportAs))
+        return EXIT_FILE;
     if (!result.message.empty())
         std::cerr << "ERROR: " << result.message << '\n';
     for (const pointResult& p : result.points)

@@ -9,8 +9,15 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 class QDialog;
+
+// A further file kind a dialog offers: "PDF certificate (*.pdf)" with "pdf".
+struct fileFilter {
+    std::string name;
+    std::string extension;
+};
 
 struct fileDialogRequest {
     std::string caption;
@@ -19,6 +26,9 @@ struct fileDialogRequest {
     std::string defaultExtension = "sfp";
     std::string directory;     // empty: the folder of the archive used last, else documents, else home
     std::string suggestedName; // a save dialog's proposed file name; empty: none
+    // Offered after the first kind; a save dialog then adds the extension of
+    // the kind chosen to a name typed without one.
+    std::vector<fileFilter> otherFilters;
 };
 
 // A dialog for files of another kind: "Trace files (*.txt)" with "txt".

@@ -22,6 +22,12 @@ struct reportWriteResult {
     explicit operator bool() const { return ok; }
 };
 
+// Writes `text` to a temporary file beside `path` and renames it over `path`,
+// so a failed write leaves the earlier file as it was. The failure message
+// starts with `what` ("The softpot report") and names the file and the reason.
+reportWriteResult writeReplacing(const std::string& text, const std::filesystem::path& path,
+                                 const std::string& what);
+
 class previewFileModule {
 public:
     explicit previewFileModule(const radioStorage& storage, const radiomodel& models = radiomodel());

@@ -10,8 +10,8 @@
 
 namespace {
 
-std::string failure(const std::filesystem::path& path, const std::string& reason) {
-    return "The softpot report " + path.string() + " could not be written: " + reason;
+std::string failure(const std::string& what, const std::filesystem::path& path, const std::string& reason) {
+    return what + " " + path.string() + " could not be written: " + reason;
 }
 
 } // namespace
@@ -21,6 +21,11 @@ reportWriteResult previewFileModule::writeReport(const std::filesystem::path& pa
 }
 
 reportWriteResult previewFileModule::writeText(const std::string& text, const std::filesystem::path& path) {
+    return writeReplacing(text, path, "The softpot report");
+}
+
+reportWriteResult writeReplacing(const std::string& text, const std::filesystem::path& path,
+                                 const std::string& what) {
     reportWriteResult result;
     result.path = path.string();
 
@@ -28,21 +33,21 @@ reportWriteResult previewFileModule::writeText(const std::string& text, const st
     temporary += ".tmp";
     std::FILE* file = std::fopen(temporary.c_str(), "wb");
     if (file == nullptr) {
-        result.message = failure(path, std::strerror(errno));
+        result.message = failure(what, path, std::strerror(errno));
         return result;
     }
     const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
     const int writeErrno = errno;
     const bool closed = std::fclose(file) == 0;
     if (!written || !closed) {
-        result.message = failure(path, std::strerror(written ? errno : writeErrno));
+        result.message = failure(what, path, std::strerror(written ? errno : writeErrno));
         std::remove(temporary.c_str());
         return result;
     }
     std::error_code ec;
     std::filesystem::rename(temporary, path, ec);
     if (ec) {
-        result.message = failure(path, ec.message());
+        result.message = failure(what, path, ec.message());
         std::remove(temporary.c_str());
         return result;
     }

@@ -1,6 +1,7 @@
 #include "shell/helpTopics.h"
 
 #include "shell/commandTable.h"
+#include "workbench/TWorkbench.h"
 
 #include <algorithm>
 #include <array>
@@ -125,6 +126,7 @@ const numberTarget COMMAND_TARGETS[] = {
     {CM_RADIO_INFO, "read-radio.html", "radio-information"},
     {CM_HELP_USING, "using-help.html", ""},
     {CM_ABOUT, "getting-started.html", "about"},
+    {TWorkbench::CM_AUTO_ALIGN, "auto-align.html", ""},
 };
 
 const manualPage PAGES[] = {

@@ -81,7 +81,10 @@ QString folderOf(const fileDialogRequest& r) {
 }
 
 QString filterOf(const fileDialogRequest& r) {
-    return QString::fromStdString(r.filterName) + ";;" + QObject::tr("All files (*)");
+    QString filters = QString::fromStdString(r.filterName) + ";;";
+    for (const fileFilter& other : r.otherFilters)
+        filters += QString::fromStdString(other.name) + ";;";
+    return filters + QObject::tr("All files (*)");
 }
 
 } // namespace
@@ -119,6 +122,14 @@ std::optional<std::string> qtFileDialogs::saveFileName(const fileDialogRequest& 
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(QString::fromStdString(r.defaultExtension));
+    // The kind chosen decides the extension of a name typed without one.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, &r](const QString& chosen) {
+        for (const fileFilter& other : r.otherFilters)
+            if (chosen == QString::fromStdString(other.name))
+                dialog.setDefaultSuffix(QString::fromStdString(other.extension));
+        if (chosen == QString::fromStdString(r.filterName))
+            dialog.setDefaultSuffix(QString::fromStdString(r.defaultExtension));
+    });
     if (!r.suggestedName.empty())
         dialog.selectFile(QString::fromStdString(r.suggestedName));
     // QFileDialog asks before it overwrites (the confirmation is on by default).

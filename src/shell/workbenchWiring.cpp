@@ -40,6 +40,7 @@ public:
     radioStorage& alignImage() override { return client.image(); }
     radioConnector& connector() override { return client.operations().connector(); }
     void showStatus(const std::string& text) override { client.setStatusText(QString::fromStdString(text)); }
+    void showHelp(int context) override { client.showHelp(context); }
 
 private:
     TVeltraMainWindow& main;

@@ -1,5 +1,6 @@
 #include "workbench/TAutoAlignWindow.h"
 
+#include "align/alignCertificate.h"
 #include "align/alignLimits.h"
 #include "align/alignRun.h"
 #include "align/instrumentMeter.h"
@@ -13,11 +14,12 @@
 #include "link/instrumentSettings.h"
 #include "model/radioStorage.h"
 #include "operations/radioOperations.h"
+#include "report/pages/reportPdf.h"
+#include "report/previewFileModule.h"
 #include "workbench/TReadingChart.h"
 
 #include <QCloseEvent>
 #include <QDoubleSpinBox>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -25,10 +27,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTableWidget>
 #include <QVBoxLayout>
-
-#include <fstream>
 
 namespace {
 
@@ -130,6 +131,11 @@ void TAutoAlignWindow::build() {
         status_->setText(QStringLiteral("Stopping: dekeying and resetting the radio..."));
     });
     connect(save_, &QPushButton::clicked, this, &TAutoAlignWindow::saveReport);
+    // The window is a top-level one: the main window's F1 does not reach it.
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, [this] {
+        if (helpRequested)
+            helpRequested();
+    });
     connect(restore_, &QPushButton::clicked, this, &TAutoAlignWindow::restoreOldValues);
 }
 
@@ -324,14 +330,31 @@ void TAutoAlignWindow::startRun() {
 void TAutoAlignWindow::saveReport() {
     if (!result_)
         return;
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save report"), QString(),
-                                                      QStringLiteral("CSV files (*.csv)"));
-    if (path.isEmpty())
+    fileDialogRequest request = fileDialogFor("Save report", "CSV files (*.csv)", "csv");
+    request.otherFilters = {{"PDF certificate (*.pdf)", "pdf"}};
+    const std::optional<std::string> path = ui_.files.saveFileName(request);
+    if (!path)
         return;
-    std::ofstream out(path.toStdString(), std::ios::binary);
-    out << align::resultCsv(*result_);
-    status_->setText(out.flush() ? QStringLiteral("Report saved as %1.").arg(path)
-                                 : QStringLiteral("%1 could not be written.").arg(path));
+    // A name with another extension gets the table, as the first kind offered.
+    const align::reportFormat format = align::reportFormatOf(*path).value_or(align::reportFormat::CSV);
+    std::string failure;
+    QString saved = QStringLiteral("Report saved as %1.").arg(qs(*path));
+    if (format == align::reportFormat::CSV) {
+        failure = writeReplacing(align::resultCsv(*result_), *path, "The report").message;
+    } else {
+        const align::alignResult& result = *result_;
+        const reportPdfResult pdf = writePagedPdf(
+            [&result](int linesPerPage) { return align::certificatePages(result, linesPerPage); }, *path,
+            pdfFont::FIXED_PITCH);
+        failure = pdf.message;
+        saved = QStringLiteral("Certificate saved as %1 (%2 pages).").arg(qs(*path)).arg(pdf.pages);
+    }
+    if (failure.empty()) {
+        status_->setText(saved);
+        return;
+    }
+    status_->setText(qs(failure));
+    ui_.messages.show(UserMessage{failure, "ERROR", MessageIcon::Exclamation});
 }
 
 void TAutoAlignWindow::restoreOldValues() {

@@ -2,7 +2,8 @@
 // profile, pad loss), the limits file, the procedures to run, Start and Stop,
 // the result table filled point by point, a chart of the readings against
 // the softpot value of the point being tuned, and at the end "Save report"
-// (CSV) and "Restore old values". The radio and the test set are talked to
+// (the CSV table or the PDF certificate) and "Restore old values". F1 asks
+// for the manual's Auto Align page. The radio and the test set are talked to
 // on the radio thread only; the window keeps repainting and takes Stop.
 #pragma once
 
@@ -52,6 +53,8 @@ public:
 
     // Called with every finished run (the hook for a run history).
     std::function<void(const align::alignResult&)> runFinished;
+    // F1 in the window.
+    std::function<void()> helpRequested;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -169,6 +169,7 @@ void TWorkbench::openAutoAlignWindow() {
             if (alignRunFinished)
                 alignRunFinished(result);
         };
+        autoAlign->helpRequested = [this] { host->showHelp(CM_AUTO_ALIGN); };
     }
     autoAlign->show();
     autoAlign->raise();

@@ -49,4 +49,6 @@ public:
     virtual radioConnector& connector() = 0;
     // A line on the main window's status bar.
     virtual void showStatus(const std::string& text) = 0;
+    // The help window on the page of a help context or command number (F1).
+    virtual void showHelp(int context) = 0;
 };

@@ -1,6 +1,6 @@
 // veltra-cli align against the simulated radio and the simulated test set:
-// exit statuses, the JSON and CSV results, and the radio left dekeyed and
-// reset whatever happened.
+// exit statuses, the JSON result, the CSV table and the PDF certificate, and
+// the radio left dekeyed and reset whatever happened.
 #include "sim/simulatedRadio.h"
 #include "sim/simulatedTestSet.h"
 
@@ -69,7 +69,8 @@ protected:
     runResult run(const std::string& arguments) {
         const auto out = dir / "stdout";
         const auto err = dir / "stderr";
-        const std::string command = environment() + " '" + CLI.string() + "' align --device '" + radio->devicePath() + "' --instrument-profile '" +
+        const std::string command = environment() + " '" + CLI.string() + "' align --device '" +
+                                    radio->devicePath() + "' --instrument-profile '" +
                                     (dir / "fast.profile").string() + "' " + arguments + " </dev/null >'" +
                                     out.string() + "' 2>'" + err.string() + "'";
         const int raw = std::system(command.c_str());
@@ -81,8 +82,8 @@ protected:
     }
     std::string historyJson() const {
         const auto out = dir / "history.json";
-        const std::string command = environment() + " '" + CLI.string() + "' history --since 2000-01-01 --json >'" +
-                                    out.string() + "' 2>/dev/null";
+        const std::string command = environment() + " '" + CLI.string() +
+                                    "' history --since 2000-01-01 --json >'" + out.string() + "' 2>/dev/null";
         return std::system(command.c_str()) == 0 ? readWhole(out) : std::string{};
     }
     std::string testSetAddress() const { return "--instrument " + testSet->address(); }
@@ -97,9 +98,18 @@ protected:
     }
 };
 
-TEST_F(CliAlign, AlignsPrintsJsonOnlyAndWritesTheCsvReport) {
+// Page objects of a PDF written by Qt ("/Type /Page" but not "/Pages").
+int pdfPageCount(const std::string& pdf) {
+    int pages = 0;
+    for (std::size_t at = pdf.find("/Type /Page"); at != std::string::npos;
+         at = pdf.find("/Type /Page", at + 1))
+        pages += pdf.compare(at, 12, "/Type /Pages") != 0 ? 1 : 0;
+    return pages;
+}
+
+TEST_F(CliAlign, AlignsPrintsJsonOnlyAndWritesTheCertificate) {
     const runResult r =
-        run(testSetAddress() + " --procedures tx-power-high,ref-osc --json --report " + file("result.csv"));
+        run(testSetAddress() + " --procedures tx-power-high,ref-osc --json --report " + file("result.pdf"));
     EXPECT_EQ(r.status, 0) << r.err;
     ASSERT_FALSE(r.out.empty());
     EXPECT_EQ(r.out.front(), '{');
@@ -107,11 +117,15 @@ TEST_F(CliAlign, AlignsPrintsJsonOnlyAndWritesTheCsvReport) {
     EXPECT_NE(r.out.find("\"procedure\": \"tx-power-high\", \"point\": 7"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("FAIL"), std::string::npos);
     EXPECT_NE(r.err.find("Transmit High Power: aligning"), std::string::npos) << r.err;
-    const std::string csv = readWhole(dir / "result.csv");
-    EXPECT_NE(
-        csv.find("procedure,point,frequency_mhz,min,measured,max,unit,old_value,new_value,readings,result"),
-        std::string::npos);
-    EXPECT_NE(csv.find("# limits hash,"), std::string::npos);
+#ifdef VELTRA_REPORT_PDF
+    // The cover, then a page for each procedure.
+    EXPECT_NE(r.err.find("Certificate written to " + (dir / "result.pdf").string() + " (3 pages)"),
+              std::string::npos)
+        << r.err;
+    const std::string pdf = readWhole(dir / "result.pdf");
+    EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+    EXPECT_EQ(pdfPageCount(pdf), 3);
+#endif
     expectSafeEnd();
     EXPECT_NE(historyJson().find("\"kind\": \"align\""), std::string::npos) << "the run is in the history";
 }
@@ -124,13 +138,15 @@ TEST_F(CliAlign, ExitStatusesNameWhatWentWrong) {
         const char* message; // on stderr
     } cases[] = {
         {"unreachable target",
-         testSetAddress() + " --procedures tx-power-high --limits " +
+         testSetAddress() + " --procedures tx-power-high --report " + file("strict.csv") + " --limits " +
              file("strict.limits", "tx-power-high = 12 0.1 W\n"),
          6, "FAIL: tx-power-high F1: cannot reach the limits"},
         {"nothing listens", "--instrument 127.0.0.1:1 --procedures ref-osc", 7, "Connection refused"},
         {"bad limits file", testSetAddress() + " --limits " + file("bad.limits", "ref-osc = 0 50\n"), 3,
          "bad.limits:1: expected TARGET TOLERANCE UNIT"},
         {"unknown procedure", testSetAddress() + " --procedures tx-power", 2, "unknown procedure 'tx-power'"},
+        {"report of another kind", testSetAddress() + " --report " + file("result.txt"), 2,
+         "--report writes FILE.csv (the result table) or FILE.pdf (the certificate)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -140,6 +156,15 @@ TEST_F(CliAlign, ExitStatusesNameWhatWentWrong) {
         EXPECT_FALSE(radio->keyed());
     }
     expectSafeEnd();
+    EXPECT_FALSE(fs::exists(dir / "result.txt"));
+    // The table of the failed run, FAIL rows and all.
+    const std::string csv = readWhole(dir / "strict.csv");
+    EXPECT_NE(
+        csv.find("procedure,point,frequency_mhz,min,measured,max,unit,old_value,new_value,readings,result"),
+        std::string::npos);
+    EXPECT_NE(csv.find("# limits hash,"), std::string::npos);
+    EXPECT_NE(csv.find(",FAIL,"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("cannot reach the limits"), std::string::npos) << csv;
 }
 
 } // namespace

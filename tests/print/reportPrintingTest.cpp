@@ -1,7 +1,9 @@
+#include "align/alignCertificate.h"
 #include "foundation/scriptedPresenter.h"
 #include "operations/ApplicationState.h"
 #include "printTestSupport.h"
 #include "report/pages/reportPageLayout.h"
+#include "report/pages/reportPdf.h"
 #include "report/previewFileModule.h"
 #include "report/print/printMessages.h"
 
@@ -14,6 +16,7 @@
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPixmap>
 #include <QShortcut>
 #include <QTest>
@@ -59,6 +62,34 @@ std::filesystem::path screenshotDirectory() {
     std::filesystem::create_directories(dir);
     return dir;
 }
+
+// A page as the PDF has it: A4 with 10 mm margins. The picture has 150
+// pixels per inch but tells the painter 1200, the PDF writer's resolution, so
+// that the fonts are measured and the lines fall as in the PDF; the painter
+// scales the result down to the picture.
+struct a4Picture {
+    static constexpr double PICTURE_DPI = 150;
+    static constexpr double PDF_DPI = 1200;
+    static constexpr double MARGIN = 10 / 25.4 * PDF_DPI;
+    QImage page{QSize(1240, 1754), QImage::Format_RGB32};
+    QSizeF printable{210 / 25.4 * PDF_DPI - 2 * MARGIN, 297 / 25.4 * PDF_DPI - 2 * MARGIN};
+
+    a4Picture() {
+        page.setDotsPerMeterX(static_cast<int>(PDF_DPI / 0.0254));
+        page.setDotsPerMeterY(static_cast<int>(PDF_DPI / 0.0254));
+        page.fill(Qt::white);
+    }
+    // Draws sheet `n` of the layout and keeps the picture as a screenshot.
+    bool save(const reportPageLayout& layout, int n, const char* name) {
+        QPainter painter(&page);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.scale(PICTURE_DPI / PDF_DPI, PICTURE_DPI / PDF_DPI);
+        painter.translate(MARGIN, MARGIN);
+        layout.drawPage(painter, n);
+        painter.end();
+        return page.save(QString::fromStdString((screenshotDirectory() / name).string()));
+    }
+};
 
 class ReportPrinting : public testing::Test {
 protected:
@@ -354,28 +385,11 @@ TEST_F(ReportPrinting, PdfOfTheReportAndItsFirstPageForReview) {
     EXPECT_EQ(readFile(reportFile()), expectedReport());
     EXPECT_EQ(notifications, 0) << "a PDF is no print job";
 
-    // The first page as the PDF has it: A4 with 10 mm margins. The picture
-    // has 150 pixels per inch but tells the painter 1200, the PDF writer's
-    // resolution, so that the fonts are measured and the lines fall as in
-    // the PDF; the painter scales the result down to the picture.
-    constexpr double pictureDpi = 150;
-    constexpr double pdfDpi = 1200;
-    constexpr double scale = pictureDpi / pdfDpi;
-    QImage page(QSize(1240, 1754), QImage::Format_RGB32);
-    page.setDotsPerMeterX(static_cast<int>(pdfDpi / 0.0254));
-    page.setDotsPerMeterY(static_cast<int>(pdfDpi / 0.0254));
-    page.fill(Qt::white);
-    const double margin = 10 / 25.4 * pdfDpi;
-    const QSizeF printable(210 / 25.4 * pdfDpi - 2 * margin, 297 / 25.4 * pdfDpi - 2 * margin);
-    const reportPageLayout layout(QString::fromStdString(expectedReport()), page, printable);
+    // The first page as the PDF has it, for review.
+    a4Picture picture;
+    const reportPageLayout layout(QString::fromStdString(expectedReport()), picture.page, picture.printable);
     EXPECT_EQ(pdfPageCount(written), layout.pageCount());
-    QPainter painter(&page);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.scale(scale, scale);
-    painter.translate(margin, margin);
-    layout.drawPage(painter, 1);
-    painter.end();
-    EXPECT_TRUE(page.save(QString::fromStdString((screenshotDirectory() / "report-page1.png").string())));
+    EXPECT_TRUE(picture.save(layout, 1, "report-page1.png"));
 }
 
 TEST_F(ReportPrinting, PdfThatCannotBeWrittenIsReported) {
@@ -390,6 +404,58 @@ TEST_F(ReportPrinting, CancelledPdfDialogWritesNoPdf) {
     printing->saveReportPdf(image, state, nullptr); // no file queued: the dialog is cancelled
     EXPECT_TRUE(presenter.shown.empty());
     EXPECT_EQ(presenter.fileRequests.size(), 1u);
+}
+
+// The alignment certificate: the PDF has exactly the pages the certificate
+// asked for at the page's line count, a long procedure's pages included, and
+// its fixed-pitch lines fit across A4 and Letter.
+TEST_F(ReportPrinting, CertificatePdfHasThePagesTheCertificateAskedFor) {
+    align::alignResult result;
+    result.radioModel = "M20URS9PW1AN";
+    result.radioSerial = "123ABC4567";
+    result.startedAt = "2026-12-13T14:05:09Z";
+    for (const auto& [procedure, points] : {std::pair{"tx-power-high", 150}, std::pair{"ref-osc", 1}})
+        for (int i = 0; i < points; ++i) {
+            align::pointResult p;
+            p.procedure = procedure;
+            p.point = 1 + i % 7;
+            p.frequencyHz = 136.025e6;
+            p.unit = "W";
+            p.result = i == 5 ? align::verdict::FAIL : align::verdict::PASS;
+            p.note = i == 5 ? "cannot reach the limits" : "";
+            result.points.push_back(p);
+        }
+    const auto pdf = dir / "certificate.pdf";
+    std::vector<std::string> asked;
+    const reportPdfResult written =
+        writePagedPdf([&](int linesPerPage) { return asked = align::certificatePages(result, linesPerPage); },
+                      pdf, pdfFont::FIXED_PITCH);
+    ASSERT_TRUE(written) << written.message;
+    ASSERT_GT(asked.size(), 3u) << "150 points go on over a second page";
+    EXPECT_EQ(written.pages, static_cast<int>(asked.size()));
+    EXPECT_EQ(pdfPageCount(readFile(pdf)), static_cast<int>(asked.size()));
+    EXPECT_FALSE(std::filesystem::exists(dir / "certificate.pdf.tmp"));
+
+    for (const QPageSize::PageSizeId paper : {QPageSize::A4, QPageSize::Letter}) {
+        QPdfWriter writer(QString::fromStdString((dir / "measure.pdf").string()));
+        writer.setPageLayout(QPageLayout(QPageSize(paper), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
+                                         QPageLayout::Millimeter));
+        const QFontMetricsF metrics(reportPageLayout::makeFixedPitchFont(), &writer);
+        EXPECT_LE(metrics.horizontalAdvance(QString(align::CERTIFICATE_COLUMNS, QLatin1Char('0'))),
+                  writer.width())
+            << QPageSize::name(paper).toStdString();
+    }
+
+    // Page 2 for review, drawn as the PDF draws it.
+    a4Picture picture;
+    const QFont font = reportPageLayout::makeFixedPitchFont();
+    const reportPageLayout sizing(QString(), picture.page, picture.printable, font);
+    QStringList texts;
+    for (const std::string& text : align::certificatePages(result, sizing.linesPerPage()))
+        texts += QString::fromStdString(text);
+    const reportPageLayout layout(texts.join(QLatin1Char('\f')), picture.page, picture.printable, font);
+    EXPECT_EQ(layout.pageCount(), static_cast<int>(asked.size()));
+    EXPECT_TRUE(picture.save(layout, 2, "certificate-page2.png"));
 }
 
 // Paging: whole lines per page, and a last partial page is a page of its own.
@@ -414,7 +480,60 @@ TEST_P(Paging, CountsWholeLinesAndThePartialLastPage) {
     const reportPageLayout layout(text, device, QSizeF(800, h * GetParam().pageLines));
     EXPECT_EQ(layout.linesPerPage(), GetParam().perPage);
     EXPECT_EQ(layout.pageCount(), GetParam().pages);
+    // The report's lines in order, each page a run of whole pages' worth.
+    QStringList drawn;
+    for (int page = 1; page <= layout.pageCount(); ++page) {
+        const QStringList lines = layout.pageLines(page);
+        EXPECT_EQ(lines.size(),
+                  std::min(GetParam().perPage, GetParam().textLines - static_cast<int>(drawn.size())));
+        drawn += lines;
+    }
+    EXPECT_EQ(drawn.join(QLatin1Char('\n')), text.chopped(text.isEmpty() ? 0 : 1));
 }
+
+// A form feed starts a new page; a part longer than a page goes on over the
+// next; no line is left out or drawn twice.
+struct FormFeedCase {
+    const char* name;
+    std::vector<int> partLines; // lines of each part between form feeds
+    std::vector<int> pageLines; // lines on each page, 3 to a page
+};
+
+class FormFeeds : public testing::TestWithParam<FormFeedCase> {};
+
+TEST_P(FormFeeds, StartNewPagesAndLoseNoLine) {
+    application();
+    QImage device(QSize(800, 800), QImage::Format_RGB32);
+    const double h = reportPageLayout(QString(), device).lineHeight();
+    QStringList parts;
+    QStringList all;
+    for (int lines : GetParam().partLines) {
+        QString part;
+        for (int i = 0; i < lines; ++i) {
+            const QString line = QStringLiteral("part %1 line %2").arg(parts.size()).arg(i);
+            part += line + QLatin1Char('\n');
+            all += line;
+        }
+        parts += part + QStringLiteral("\n\n"); // blank ends make no page of their own
+    }
+    const reportPageLayout layout(parts.join(QLatin1Char('\f')), device, QSizeF(800, h * 3.5));
+    ASSERT_EQ(layout.pageCount(), static_cast<int>(GetParam().pageLines.size()));
+    QStringList drawn;
+    for (int page = 1; page <= layout.pageCount(); ++page) {
+        EXPECT_EQ(layout.pageLines(page).size(), GetParam().pageLines[static_cast<std::size_t>(page - 1)])
+            << page;
+        drawn += layout.pageLines(page);
+    }
+    EXPECT_EQ(drawn, all);
+}
+
+INSTANTIATE_TEST_SUITE_P(Print, FormFeeds,
+                         testing::Values(FormFeedCase{"TwoShortParts", {2, 1}, {2, 1}},
+                                         FormFeedCase{"FullPagesThenABreak", {3, 3}, {3, 3}},
+                                         FormFeedCase{
+                                             "ALongPartGoesOnOverTheNextPage", {1, 7, 2}, {1, 3, 3, 1, 2}},
+                                         FormFeedCase{"AnEmptyPartMakesNoBlankSheet", {2, 0, 2}, {2, 2}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Blank lines at the end of the report make no page of their own (on Letter
 // paper a portable radio's report gave an empty last sheet).

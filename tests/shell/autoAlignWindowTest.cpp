@@ -1,6 +1,6 @@
 // The Auto Align window against the simulated radio and the simulated test
 // set, driven as a technician does: type the test set's address, press
-// Start, watch the table, press Stop, restore the old values.
+// Start, watch the table, save the report, press Stop, restore the old values.
 #include "shellTestSupport.h"
 
 #include "../operations/radioSequenceSupport.h"
@@ -69,7 +69,7 @@ protected:
     std::unique_ptr<TAutoAlignWindow> window;
 };
 
-TEST_F(autoAlignWindowTest, StartFillsTheTableAndRestorePutsTheOldValuesBack) {
+TEST_F(autoAlignWindowTest, StartFillsTheTableSaveReportKeepsItAndRestorePutsTheOldValuesBack) {
     keepOnly({"tx-power-high", "ref-osc"});
     ASSERT_FALSE(window->restoreButton()->isEnabled());
     QTest::mouseClick(window->startButton(), Qt::LeftButton);
@@ -83,6 +83,43 @@ TEST_F(autoAlignWindowTest, StartFillsTheTableAndRestorePutsTheOldValuesBack) {
     EXPECT_FALSE(line->radio.keyed());
     EXPECT_GE(line->radio.resetCount(), 1);
     shelltest::saveScreenshot(*window, "auto-align.png");
+
+    // Save report: the extension decides between the table and the certificate.
+    const struct {
+        const char* name;
+        std::filesystem::path file;
+        std::string status;   // the whole status line on success, its start on failure
+        const char* contents; // how the file starts; nullptr: no file
+    } saves[] = {
+        {"table", dir / "run.csv", "Report saved as " + (dir / "run.csv").string() + ".", "# radio model,"},
+        // The cover, high power and ref-osc.
+        {"certificate", dir / "run.PDF", "Certificate saved as " + (dir / "run.PDF").string() + " (3 pages).",
+         "%PDF-"},
+        {"no such folder", dir / "gone" / "run.pdf", "The PDF file " + (dir / "gone" / "run.pdf").string(),
+         nullptr},
+    };
+    for (const auto& save : saves) {
+        SCOPED_TRACE(save.name);
+        ui.files.push_back(save.file.string());
+        ui.shown.clear();
+        QTest::mouseClick(window->saveButton(), Qt::LeftButton);
+        const std::string status = window->statusLabel()->text().toStdString();
+        if (save.contents != nullptr) {
+            EXPECT_EQ(status, save.status);
+            EXPECT_EQ(shelltest::readFile(save.file).rfind(save.contents, 0), 0u);
+            EXPECT_TRUE(ui.shown.empty());
+        } else {
+            EXPECT_EQ(status.rfind(save.status, 0), 0u) << status;
+            EXPECT_FALSE(std::filesystem::exists(save.file.parent_path()));
+            ASSERT_EQ(ui.shown.size(), 1u);
+            EXPECT_EQ(ui.shown[0].message.caption, "ERROR");
+            EXPECT_EQ(ui.shown[0].message.text, status);
+        }
+    }
+    ASSERT_FALSE(ui.fileRequests.empty());
+    EXPECT_EQ(ui.fileRequests[0].filterName, "CSV files (*.csv)");
+    ASSERT_EQ(ui.fileRequests[0].otherFilters.size(), 1u);
+    EXPECT_EQ(ui.fileRequests[0].otherFilters[0].name, "PDF certificate (*.pdf)");
 
     ASSERT_TRUE(window->restoreButton()->isEnabled());
     QTest::mouseClick(window->restoreButton(), Qt::LeftButton);

@@ -8,10 +8,14 @@
 #include "shell/THelpViewer.h"
 #include "shell/commandTable.h"
 #include "shell/helpTopics.h"
+#include "workbench/TAutoAlignWindow.h"
+#include "workbench/TWorkbench.h"
 
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
+#include <QTableWidget>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -211,6 +215,24 @@ TEST_F(helpWindowTest, HelpOnHelpFromTheMenuExplainsTheWindow) {
     EXPECT_EQ(page(), "troubleshooting.html");
     QTest::keyClick(help()->browser(), Qt::Key_F1); // F1 in the help window itself
     EXPECT_EQ(page(), "using-help.html");
+}
+
+// The Auto Align window is a window of its own, which the main window's F1
+// does not reach: it has its own.
+TEST_F(helpWindowTest, F1InTheAutoAlignWindowOpensItsPage) {
+    TWorkbench* workbench = window()->findChild<TWorkbench*>();
+    ASSERT_NE(workbench, nullptr);
+    QMenuBar* bar = window()->menuBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(workbench->autoAlignAction()).center());
+    TAutoAlignWindow* align = workbench->autoAlignWindow();
+    ASSERT_NE(align, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(align));
+    QApplication::setActiveWindow(align);
+    QTest::keyClick(align->table(), Qt::Key_F1);
+    ASSERT_NE(help(), nullptr);
+    EXPECT_TRUE(help()->isVisible());
+    EXPECT_EQ(page(), "auto-align.html");
+    EXPECT_EQ(problemWith(helpTargetFor(TWorkbench::CM_AUTO_ALIGN)), "");
 }
 
 TEST_F(helpWindowTest, MissingManualIsSaidInTheWindow) {

@@ -29,15 +29,21 @@ QFont reportPageLayout::makeFont() {
     return font;
 }
 
-reportPageLayout::reportPageLayout(const QString& text, const QPaintDevice& device)
-    : reportPageLayout(text, device, QSizeF(device.width(), device.height())) {}
+QFont reportPageLayout::makeFixedPitchFont() {
+    QFont font;
+    font.setFamilies({QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")});
+    font.setStyleHint(QFont::Monospace);
+    font.setFixedPitch(true);
+    font.setPointSizeF(CHARACTER_HEIGHT_PIXELS * 72.0 / SCREEN_DPI);
+    return font;
+}
 
-reportPageLayout::reportPageLayout(const QString& text, const QPaintDevice& device, QSizeF printable)
-    : reportFont(makeFont()) {
-    lines = text.split(QLatin1Char('\n'));
-    // Blank lines at the end print nothing: they must not make a sheet of their own.
-    while (!lines.isEmpty() && lines.back().trimmed().isEmpty())
-        lines.removeLast();
+reportPageLayout::reportPageLayout(const QString& text, const QPaintDevice& device, const QFont& font)
+    : reportPageLayout(text, device, QSizeF(device.width(), device.height()), font) {}
+
+reportPageLayout::reportPageLayout(const QString& text, const QPaintDevice& device, QSizeF printable,
+                                   const QFont& font)
+    : reportFont(font) {
 
     const QFontMetricsF metrics(reportFont, &device);
     height = metrics.height() + std::max(0.0, metrics.leading());
@@ -48,11 +54,30 @@ reportPageLayout::reportPageLayout(const QString& text, const QPaintDevice& devi
     if (!(tabStop > 0))
         tabStop = TAB_STOP_CHARACTERS * height / 2;
     perPage = std::max(1, static_cast<int>(std::floor(printable.height() / height)));
+
+    for (const QString& part : text.split(QLatin1Char('\f'))) {
+        QStringList partLines = part.split(QLatin1Char('\n'));
+        // Blank lines at the end print nothing: they must not make a sheet of their own.
+        while (!partLines.isEmpty() && partLines.back().trimmed().isEmpty())
+            partLines.removeLast();
+        const qsizetype first = lines.size();
+        lines += partLines;
+        for (qsizetype at = first; at < lines.size(); at += perPage)
+            pages.emplace_back(at, std::min<qsizetype>(lines.size(), at + perPage));
+    }
+    if (pages.empty())
+        pages.emplace_back(0, 0);
 }
 
 int reportPageLayout::pageCount() const {
-    const int count = static_cast<int>((lines.size() + perPage - 1) / perPage);
-    return std::max(1, count);
+    return static_cast<int>(pages.size());
+}
+
+QStringList reportPageLayout::pageLines(int page) const {
+    if (page < 1 || page > pageCount())
+        return {};
+    const auto [first, end] = pages[static_cast<std::size_t>(page - 1)];
+    return lines.mid(first, end - first);
 }
 
 void reportPageLayout::drawPage(QPainter& painter, int page) const {
@@ -64,12 +89,11 @@ void reportPageLayout::drawPage(QPainter& painter, int page) const {
     // Tabs are expanded here rather than by the text engine, which scales
     // tab distances with the device resolution.
     const QFontMetricsF metrics(reportFont, painter.device());
-    const qsizetype first = static_cast<qsizetype>(page - 1) * perPage;
-    const qsizetype end = std::min<qsizetype>(lines.size(), first + perPage);
-    for (qsizetype i = first; i < end; ++i) {
-        const double baseline = static_cast<double>(i - first) * height + ascent;
+    const QStringList shown = pageLines(page);
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const double baseline = static_cast<double>(i) * height + ascent;
         double x = 0;
-        const QStringList pieces = lines[i].split(QLatin1Char('\t'));
+        const QStringList pieces = shown[i].split(QLatin1Char('\t'));
         for (qsizetype k = 0; k < pieces.size(); ++k) {
             if (k > 0)
                 x = (std::floor(x / tabStop + 1e-9) + 1) * tabStop;

@@ -8,6 +8,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QStringList>
 
 #include <memory>
 #include <system_error>
@@ -32,10 +33,11 @@ std::unique_ptr<QGuiApplication> offscreenApplicationIfNeeded() {
     return std::make_unique<QGuiApplication>(argc, argv);
 }
 
-} // namespace
+// The text for pages of a given number of lines, with form feeds between pages.
+using textForPages = std::function<QString(int linesPerPage)>;
 
-reportPdfResult writeReportPdf(const std::string& text, const std::filesystem::path& path,
-                               const QPageLayout* layout) {
+reportPdfResult writePdf(const textForPages& textFor, const std::filesystem::path& path, pdfFont fontChoice,
+                         const QPageLayout* layout) {
     reportPdfResult result;
     const auto application = offscreenApplicationIfNeeded();
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
@@ -55,8 +57,11 @@ reportPdfResult writeReportPdf(const std::string& text, const std::filesystem::p
             result.message = "The PDF file " + path.string() + " could not be created";
             return result;
         }
-        const reportPageLayout pages(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())),
-                                     writer);
+        // Fonts are made once the application runs.
+        const QFont font = fontChoice == pdfFont::FIXED_PITCH ? reportPageLayout::makeFixedPitchFont()
+                                                              : reportPageLayout::makeFont();
+        const int linesPerPage = reportPageLayout(QString(), writer, font).linesPerPage();
+        const reportPageLayout pages(textFor(linesPerPage), writer, font);
         result.pages = pages.pageCount();
         for (int page = 1; page <= result.pages; ++page) {
             if (page > 1)
@@ -80,4 +85,24 @@ reportPdfResult writeReportPdf(const std::string& text, const std::filesystem::p
     }
     result.ok = true;
     return result;
+}
+
+} // namespace
+
+reportPdfResult writeReportPdf(const std::string& text, const std::filesystem::path& path,
+                               const QPageLayout* layout) {
+    const QString report = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    return writePdf([&](int) { return report; }, path, pdfFont::REPORT, layout);
+}
+
+reportPdfResult writePagedPdf(const pageTexts& pagesFor, const std::filesystem::path& path, pdfFont font,
+                              const QPageLayout* layout) {
+    return writePdf(
+        [&](int linesPerPage) {
+            QStringList pages;
+            for (const std::string& page : pagesFor(linesPerPage))
+                pages.append(QString::fromUtf8(page.data(), static_cast<qsizetype>(page.size())));
+            return pages.join(QLatin1Char('\f'));
+        },
+        path, font, layout);
 }

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 class QPageLayout;
 
@@ -21,3 +23,15 @@ struct reportPdfResult {
 // command-line tool needs no display.
 reportPdfResult writeReportPdf(const std::string& text, const std::filesystem::path& path,
                                const QPageLayout* layout = nullptr);
+
+// For a text whose paging depends on the page (the alignment certificate):
+// `pagesFor(linesPerPage)` gives the UTF-8 text of each page for pages of that
+// many lines in `font`; each starts a new sheet, and one that is longer runs
+// on to the next. The result counts the sheets written.
+enum class pdfFont {
+    REPORT,      // reportPageLayout::makeFont()
+    FIXED_PITCH, // reportPageLayout::makeFixedPitchFont(), for blank-padded columns
+};
+using pageTexts = std::function<std::vector<std::string>(int linesPerPage)>;
+reportPdfResult writePagedPdf(const pageTexts& pagesFor, const std::filesystem::path& path, pdfFont font,
+                              const QPageLayout* layout = nullptr);
