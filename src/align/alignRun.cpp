@@ -261,7 +261,7 @@ void alignRun::runProcedure(const plannedProcedure& p, alignResult& result) {
                 events_.reading(row.name, point.index, value, inLimitUnit(limit, reading, point.frequencyHz));
             return reading;
         };
-        const searchOutcome outcome = searchPoint(old, window, range, slope, measureAt);
+        const searchOutcome outcome = searchPoint(old, window, range, slope, measureAt, row.nominalSlope);
         if (receive)
             meter_.generatorOff();
         else
