@@ -192,7 +192,9 @@ searchOutcome searchPoint(int start, const limitWindow& window, const searchRang
                 // one slope: look where nothing was read yet.
                 const bool atEnd =
                     next && s.probed(*next) && (*next == range.minimum || *next == range.maximum);
-                if (atEnd && !movedAway && s.probes.size() >= 2)
+                // After a guessed step on a nearly flat stretch the slope's
+                // sign may be noise: only a predicted step proves the end.
+                if (atEnd && !movedAway && !afterGuess && s.probes.size() >= 2)
                     break; // the curve does not reach the window within the range
                 next = s.widestGap();
                 if (!next)

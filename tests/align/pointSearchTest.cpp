@@ -18,12 +18,22 @@ struct curveCase {
     int start;
     limitWindow window;
     bool reachable;
-    int maxReadings; // a bound on the readings the search may need
+    int maxReadings;           // a bound on the readings the search may need
+    double nominalSlope = 0.0; // the procedure's usual slope, if any
 };
 
 // Output power of a PA that saturates at 6 W.
 double saturating(int v) {
     return 6.0 * (1.0 - std::exp(-v / 40.0));
+}
+
+// The same with a test set's reading noise (fixed, so the case repeats).
+double noisySaturating(int v) {
+    return saturating(v) + 0.08 * std::sin(v * 12.9898);
+}
+
+double humped(int v) {
+    return 5.0 - std::pow((v - 60) / 20.0, 2);
 }
 
 } // namespace
@@ -43,12 +53,12 @@ TEST(PointSearch, FindsTheWindowOrReportsTheClosestReading) {
         {"saturating", saturating, 10, {4.85, 5.0, 5.15}, true, 6},
         {"start above the window", saturating, 127, {0.95, 1.0, 1.05}, true, 6},
         {"beyond saturation", saturating, 60, {6.5, 6.6, 6.7}, false, 10},
-        {"humped, start on the falling side",
-         [](int v) { return 5.0 - std::pow((v - 60) / 20.0, 2); },
-         110,
-         {3.9, 4.0, 4.1},
-         true,
-         10},
+        {"humped, start on the falling side", humped, 110, {3.9, 4.0, 4.1}, true, 10},
+        {"humped, a usual slope of the wrong sign", humped, 110, {3.9, 4.0, 4.1}, true, 10, 0.05},
+        {"noisy saturating", noisySaturating, 10, {4.85, 5.0, 5.15}, true, 6},
+        // Near the top the noise outweighs the slope: a step that seems to
+        // lead out of the range proves nothing.
+        {"noisy saturating, start at the top", noisySaturating, 127, {4.85, 5.0, 5.15}, true, 6},
         {"flat", [](int) { return 1.0; }, 40, {4.9, 5.0, 5.1}, false, 10},
     };
     for (const curveCase& c : cases) {
@@ -58,7 +68,8 @@ TEST(PointSearch, FindsTheWindowOrReportsTheClosestReading) {
             ++readings;
             return c.curve(v);
         };
-        const searchOutcome out = searchPoint(c.start, c.window, {0, 127, 10}, std::nullopt, measure);
+        const searchOutcome out =
+            searchPoint(c.start, c.window, {0, 127, 10}, std::nullopt, measure, c.nominalSlope);
         EXPECT_EQ(out.withinLimits, c.reachable);
         EXPECT_EQ(readings, static_cast<int>(out.probes.size()));
         EXPECT_LE(readings, c.maxReadings);
