@@ -15,6 +15,7 @@
 #include "sim/simulatedTestSet.h"
 
 #include <cstdio>
+#include <map>
 #include <string>
 
 int main(int argc, char** argv) {
@@ -80,6 +81,15 @@ int main(int argc, char** argv) {
     std::printf("  points within limits   %d of %zu (goal: all)\n", within, result.points.size());
     std::printf("  readings               %d (test set counted %d)\n", readings, testSetReadings);
     std::printf("  readings per point     %.2f (goal <= 2.5)\n", points > 0 ? readings / points : 0.0);
+    // Where the readings go: the procedures that need most per point.
+    std::map<std::string, std::pair<int, int>> byProcedure; // points, readings
+    for (const align::pointResult& p : result.points) {
+        ++byProcedure[p.procedure].first;
+        byProcedure[p.procedure].second += p.readings;
+    }
+    for (const auto& [procedure, counts] : byProcedure)
+        std::printf("    %-22s %d points, %.2f readings per point\n", procedure.c_str(), counts.first,
+                    static_cast<double>(counts.second) / counts.first);
     std::printf("  line floor             %.2f s (%d + %d requests, %lld bytes sent)\n",
                 connector.count.floorSeconds(), connector.count.shortPauses, connector.count.longPauses,
                 connector.count.bytesSent);

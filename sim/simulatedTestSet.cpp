@@ -162,6 +162,11 @@ int simulatedTestSet::connectionCount() const {
     return accepted_;
 }
 
+int simulatedTestSet::abandonedReadings() const {
+    std::lock_guard lock(mutex_);
+    return abandoned_;
+}
+
 std::vector<std::string> simulatedTestSet::receivedCommands() const {
     std::lock_guard lock(mutex_);
     return received_;
@@ -357,6 +362,9 @@ void simulatedTestSet::send(connection& c) {
 }
 
 void simulatedTestSet::closeConnection(connection& c) {
+    if (c.reading) {
+        ++abandoned_;
+    }
     closeFd(c.fd);
     c.pending.clear();
     c.reading.reset();

@@ -58,6 +58,7 @@ public:
 
     int readingCount() const;                          // readings asked since the start
     int connectionCount() const;                       // connections accepted since the start
+    int abandonedReadings() const;                     // readings whose connection closed before their answer
     std::vector<std::string> receivedCommands() const; // every command, in order
     std::vector<std::string> errorQueue() const;
     rfInput generator() const;
@@ -91,6 +92,7 @@ private:
     std::vector<std::string> received_;
     int readings_ = 0;
     int accepted_ = 0;
+    int abandoned_ = 0;
     bool silent_ = false;
     bool gone_ = false;
 

@@ -34,6 +34,11 @@ public:
     virtual void generatorOn(double frequencyHz, double levelDbm) = 0;
     virtual void generatorOff() = 0;
     virtual bool hasGenerator() const = 0;
+    // The one call another thread may make: a measure() in progress ends at
+    // once with meterError, and so does every later one; generatorOn and
+    // generatorOff take commands again, so a stopped run can still switch
+    // the generator off.
+    virtual void interrupt() = 0;
     // The wait after a key-up or a live write before a reading.
     virtual std::chrono::milliseconds settleTime() const = 0;
     // The most power the instrument's RF input takes, when the profile says.

@@ -209,7 +209,14 @@ double alignRun::readAt(const procedureRow& row, const tuningPoint& point, int v
     else
         radioSteps(radio_, image_).liveWrite(row, value);
     stop_.wait(meter_.settleTime());
-    const double reading = meter_.measure(row.what, point.frequencyHz);
+    double reading = 0.0;
+    try {
+        const auto cut = stop_.interruptOnStop([this] { meter_.interrupt(); });
+        reading = meter_.measure(row.what, point.frequencyHz);
+    } catch (const meterError&) {
+        stop_.check(); // a reading that Stop cut short ends the run as stopped
+        throw;
+    }
     stop_.check();
     return reading;
 }
@@ -254,7 +261,7 @@ void alignRun::runProcedure(const plannedProcedure& p, alignResult& result) {
                 events_.reading(row.name, point.index, value, inLimitUnit(limit, reading, point.frequencyHz));
             return reading;
         };
-        const searchOutcome outcome = searchPoint(old, window, range, slope, measureAt);
+        const searchOutcome outcome = searchPoint(old, window, range, slope, measureAt, row.nominalSlope);
         if (receive)
             meter_.generatorOff();
         else

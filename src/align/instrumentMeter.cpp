@@ -39,11 +39,13 @@ double instrumentMeter::measure(measurement what, double frequencyHz) {
 }
 
 void instrumentMeter::generatorOn(double frequencyHz, double levelDbm) {
+    set_.resume();
     translated([&] { set_.generatorOn(frequencyHz, levelDbm); });
 }
 
 void instrumentMeter::generatorOff() {
     // A profile without a generator has nothing to switch off.
+    set_.resume();
     if (set_.hasGenerator())
         translated([&] { set_.generatorOff(); });
 }

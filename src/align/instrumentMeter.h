@@ -16,6 +16,7 @@ public:
     void generatorOn(double frequencyHz, double levelDbm) override;
     void generatorOff() override;
     bool hasGenerator() const override { return set_.hasGenerator(); }
+    void interrupt() override { set_.interrupt(); }
     std::chrono::milliseconds settleTime() const override;
     std::optional<double> maxInputW() const override { return set_.maxInputW(); }
     double padLossDb() const override { return set_.lossDb(); }

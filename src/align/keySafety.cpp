@@ -7,9 +7,24 @@ namespace align {
 void stopToken::request() {
     {
         std::lock_guard lock(mutex_);
+        if (!requested_ && interrupt_)
+            interrupt_();
         requested_ = true;
     }
     changed_.notify_all();
+}
+
+stopToken::interruptScope stopToken::interruptOnStop(std::function<void()> interrupt) const {
+    std::lock_guard lock(mutex_);
+    if (requested_)
+        throw alignStopped();
+    interrupt_ = std::move(interrupt);
+    return interruptScope(*this);
+}
+
+stopToken::interruptScope::~interruptScope() {
+    std::lock_guard lock(token_.mutex_);
+    token_.interrupt_ = nullptr;
 }
 
 bool stopToken::requested() const {

@@ -1,11 +1,13 @@
 // What keeps a run safe for the radio and the test set: a stop that any
-// thread may ask for and that the run sees between steps and during every
-// wait, and the key-up budget per radio type (the longest continuous key-up
-// and the duty cycle over a window), enforced by resting dekeyed.
+// thread may ask for and that the run sees between steps, during every wait
+// and inside a blocking instrument query (through an interrupt hook), and
+// the key-up budget per radio type (the longest continuous key-up and the
+// duty cycle over a window), enforced by resting dekeyed.
 #pragma once
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <stdexcept>
 #include <vector>
@@ -19,16 +21,38 @@ public:
 
 class stopToken {
 public:
+    // While it lives, a stop request also calls the hook it was made with,
+    // once, on the stopping thread and under the token's lock: the hook cuts
+    // a blocking call short (it must be quick and must not use the token).
+    // Its end waits for a hook still running, so what the hook touches may
+    // go away after it.
+    class interruptScope {
+    public:
+        ~interruptScope();
+        interruptScope(const interruptScope&) = delete;
+        interruptScope& operator=(const interruptScope&) = delete;
+
+    private:
+        friend class stopToken;
+        explicit interruptScope(const stopToken& token) : token_(token) {}
+        const stopToken& token_;
+    };
+
+    // Sends a stop; calls the hook of a live interruptScope.
     void request();
     bool requested() const;
     // Throws alignStopped once a stop was asked for.
     void check() const;
     // Waits `duration`, or throws alignStopped as soon as a stop is asked for.
     void wait(std::chrono::milliseconds duration) const;
+    // Arms `interrupt` for the scope's life (one scope at a time). Throws
+    // alignStopped when a stop was asked for already.
+    [[nodiscard]] interruptScope interruptOnStop(std::function<void()> interrupt) const;
 
 private:
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
+    mutable std::function<void()> interrupt_;
     bool requested_ = false;
 };
 

@@ -44,6 +44,18 @@ public:
         });
     }
 
+    // True when the last reading missed the target by at most half the
+    // least miss before it.
+    bool lastHalvedTheMiss() const {
+        if (probes.size() < 2)
+            return false;
+        const auto miss = [&](const probe& p) { return std::abs(p.reading - window_.target); };
+        const auto before =
+            std::min_element(probes.begin(), probes.end() - 1,
+                             [&](const probe& a, const probe& b) { return miss(a) < miss(b); });
+        return miss(probes.back()) * 2 <= miss(*before);
+    }
+
     // Two probes next to each other in value whose readings lie on either
     // side of the window; the narrowest such pair.
     std::optional<std::pair<probe, probe>> bracket() const {
@@ -93,7 +105,7 @@ int rounded(double x) {
 } // namespace
 
 searchOutcome searchPoint(int start, const limitWindow& window, const searchRange& range,
-                          std::optional<double> learnedSlope, const readingAt& measure) {
+                          std::optional<double> learnedSlope, const readingAt& measure, double nominalSlope) {
     searchState s(window, range);
     searchOutcome out;
     auto take = [&](int value) {
@@ -106,7 +118,13 @@ searchOutcome searchPoint(int start, const limitWindow& window, const searchRang
         const probe& result = within ? s.probes.back() : s.closest();
         out.value = result.value;
         out.reading = result.reading;
+        // The next point starts about as far from its window as this one
+        // did: the chord from the held value to the result carries the
+        // curve's bend over that distance, where the last step's slope
+        // knows only the stretch near the window.
         if (s.probes.size() >= 2)
+            out.slope = slopeBetween(s.probes.front(), result);
+        if (!out.slope && s.probes.size() >= 2)
             out.slope = slopeBetween(s.probes[s.probes.size() - 2], s.probes.back());
         if (!out.slope)
             out.slope = usable(learnedSlope) ? learnedSlope : std::nullopt;
@@ -117,11 +135,20 @@ searchOutcome searchPoint(int start, const limitWindow& window, const searchRang
         return finish(true);
 
     std::optional<double> slope = usable(learnedSlope) ? learnedSlope : std::nullopt;
+    // A guessed second probe only finds the slope: a reading further from
+    // the window after it says which way to go, not that the curve bends.
+    bool guessedSecond = false;
     if (!slope) {
-        const int step = std::max(1, (range.maximum - range.minimum) / 16);
-        const int first = s.probes.front().value;
-        const int second = first + step <= range.maximum ? first + step : s.clamp(first - step);
-        if (range.maxReadings >= 2 && second != first && take(second))
+        const probe& first = s.probes.front();
+        int second = first.value;
+        if (usable(nominalSlope))
+            second = s.clamp(rounded(first.value + (window.target - first.reading) / nominalSlope));
+        if (second == first.value) { // no usual slope, or it points out of the range: a blind step
+            const int step = std::max(1, (range.maximum - range.minimum) / 16);
+            second = first.value + step <= range.maximum ? first.value + step : s.clamp(first.value - step);
+        }
+        guessedSecond = range.maxReadings >= 2 && second != first.value;
+        if (guessedSecond && take(second))
             return finish(true);
     }
 
@@ -133,10 +160,12 @@ searchOutcome searchPoint(int start, const limitWindow& window, const searchRang
             const int span = b.value - a.value;
             if (span <= 1)
                 break; // the window lies between two neighbouring values
-            // Secant inside the bracket; bisect when the last step did not
-            // at least halve it (a curved or noisy stretch).
+            // Secant inside the bracket; bisect when the last step halved
+            // neither the bracket nor the miss (a curved or noisy stretch).
+            // On a saturating curve the secant keeps landing on one side,
+            // close in reading but not in value: no reason to bisect.
             int v = rounded(a.value + (window.target - a.reading) * span / (b.reading - a.reading));
-            if (span * 2 > previousSpan)
+            if (span * 2 > previousSpan && !s.lastHalvedTheMiss())
                 v = a.value + span / 2;
             next = std::clamp(v, a.value + 1, b.value - 1);
             previousSpan = span;
@@ -154,15 +183,18 @@ searchOutcome searchPoint(int start, const limitWindow& window, const searchRang
                     v += step > 0 ? 1 : -1;
                 next = s.clamp(v);
             }
-            const bool movedAway =
-                s.probes.size() >= 2 && window.distance(s.probes.back().reading) >
-                                            window.distance(s.probes[s.probes.size() - 2].reading);
+            const bool afterGuess = guessedSecond && s.probes.size() == 2;
+            const bool movedAway = s.probes.size() >= 2 && !afterGuess &&
+                                   window.distance(s.probes.back().reading) >
+                                       window.distance(s.probes[s.probes.size() - 2].reading);
             if (!next || s.probed(*next) || movedAway) {
                 // At a range end already read, or the readings do not follow
                 // one slope: look where nothing was read yet.
                 const bool atEnd =
                     next && s.probed(*next) && (*next == range.minimum || *next == range.maximum);
-                if (atEnd && !movedAway && s.probes.size() >= 2)
+                // After a guessed step on a nearly flat stretch the slope's
+                // sign may be noise: only a predicted step proves the end.
+                if (atEnd && !movedAway && !afterGuess && s.probes.size() >= 2)
                     break; // the curve does not reach the window within the range
                 next = s.widestGap();
                 if (!next)

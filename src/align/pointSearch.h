@@ -1,6 +1,7 @@
 // The search for one point's softpot value: start from the value the radio
 // holds, predict the value that meets the target from a slope (learned at
-// the previous point, or from two probes at the first), correct with secant
+// the previous point, or from two probes at the first, the second aimed by
+// the procedure's usual slope when it has one), correct with secant
 // steps, and bisect once two readings bracket the target. Pure: the reading
 // at a value comes from the caller, so the search is tested on curves.
 #pragma once
@@ -45,7 +46,10 @@ struct searchOutcome {
 using readingAt = std::function<double(int value)>;
 
 // `measure` may throw (a stop, an instrument error); the search keeps no state.
+// Without a learned slope, `nominalSlope` (the procedure's usual one; 0:
+// none) aims the second probe; without either it is a blind step.
 searchOutcome searchPoint(int start, const limitWindow& window, const searchRange& range,
-                          std::optional<double> learnedSlope, const readingAt& measure);
+                          std::optional<double> learnedSlope, const readingAt& measure,
+                          double nominalSlope = 0.0);
 
 } // namespace align

@@ -40,6 +40,10 @@ bool vco25Rule(const radioStorage& s) {
     return (radiomodel().channelSpacingMask(s) & SPACING_25_KHZ) != 0;
 }
 
+// A signalling deviation softpot spans about 4.5 kHz of deviation in its 32
+// steps, steepest at the low end where the targets lie.
+constexpr double SIGNALLING_HZ_PER_STEP = 150.0;
+
 using M = measurement;
 using P = pointChoice;
 using R = receiveCode;
@@ -68,19 +72,19 @@ constexpr std::array<procedureRow, 12> ALL{{
      M::DEVIATION, T::MOD_BALANCE, 0, anyRadio},
     {"dtmf", "DTMF Signalling Deviation", S::TRANSMIT, K::SEARCH, txDTMFData::DESCRIPTION.type, 1, ROW_DTMF,
      0, 0, txDTMFData::DESCRIPTION.maxValue, FLAG_DTMF, P::LOWEST_TX, R::F1, M::DEVIATION, T::SIGNALLING,
-     txDTMFData::DESCRIPTION.testMode, anyRadio},
+     txDTMFData::DESCRIPTION.testMode, anyRadio, SIGNALLING_HZ_PER_STEP},
     {"select5", "Select 5 Signalling Deviation", S::TRANSMIT, K::SEARCH, txSelect5Data::DESCRIPTION.type, 1,
      ROW_SELECT5, 0, 0, txSelect5Data::DESCRIPTION.maxValue, FLAG_SELECT5, P::HIGHEST_TX, R::SAME_INDEX,
-     M::DEVIATION, T::SIGNALLING, txSelect5Data::DESCRIPTION.testMode, anyRadio},
+     M::DEVIATION, T::SIGNALLING, txSelect5Data::DESCRIPTION.testMode, anyRadio, SIGNALLING_HZ_PER_STEP},
     {"hst", "High Speed Trunking Signalling Deviation", S::TRANSMIT, K::SEARCH, txHSSData::DESCRIPTION.type,
      1, ROW_HST, 0, 0, txHSSData::DESCRIPTION.maxValue, FLAG_HST, P::HIGHEST_TX, R::HIGHEST_RX, M::DEVIATION,
-     T::SIGNALLING, txHSSData::DESCRIPTION.testMode, anyRadio},
+     T::SIGNALLING, txHSSData::DESCRIPTION.testMode, anyRadio, SIGNALLING_HZ_PER_STEP},
     {"vys1200", "VYS1200 Signalling Deviation", S::TRANSMIT, K::SEARCH, txVYS1200Data::DESCRIPTION.type, 1,
      ROW_VYS1200, 0, 0, txVYS1200Data::DESCRIPTION.maxValue, FLAG_VYS1200, P::MIDDLE_TX, R::SAME_INDEX,
-     M::DEVIATION, T::SIGNALLING, txVYS1200Data::DESCRIPTION.testMode, anyRadio},
+     M::DEVIATION, T::SIGNALLING, txVYS1200Data::DESCRIPTION.testMode, anyRadio, SIGNALLING_HZ_PER_STEP},
     {"mpt1327", "MPT1327 Signalling Deviation", S::TRANSMIT, K::SEARCH, txMPT1200Data::DESCRIPTION.type, 1,
      ROW_MPT1327, 0, 0, txMPT1200Data::DESCRIPTION.maxValue, FLAG_MPT1327, P::MIDDLE_TX, R::SAME_INDEX,
-     M::DEVIATION, T::SIGNALLING, txMPT1200Data::DESCRIPTION.testMode, anyRadio},
+     M::DEVIATION, T::SIGNALLING, txMPT1200Data::DESCRIPTION.testMode, anyRadio, SIGNALLING_HZ_PER_STEP},
     {"rated-volume", "Rated Volume (Carrier Squelch environment)", S::RECEIVE, K::SEARCH,
      rxRatedVolumeData::DESCRIPTION.type, 1, ROW_RATED_VOLUME, 0, 0, rxRatedVolumeData::DESCRIPTION.maxValue,
      FLAG_RATED_VOLUME, P::MIDDLE_RX, R::SAME_INDEX, M::AUDIO_LEVEL, T::RATED_VOLUME, 0, anyRadio},

@@ -55,6 +55,9 @@ struct procedureRow {
     testModeKind testMode;
     int testModeByte;                     // SIGNALLING only
     bool (*applies)(const radioStorage&); // the model rules of the screen's menu entry
+    // The reading's usual change per step (canonical unit), the search's
+    // first guess where no point before taught it one; 0: none known.
+    double nominalSlope = 0.0;
 };
 
 std::span<const procedureRow> procedureTable();

@@ -26,4 +26,7 @@ InvalidReading::InvalidReading(const std::string& measurement, const std::string
 NotANumber::NotANumber(const std::string& command, const std::string& reply)
     : InstrumentError("the reply to \"" + command + "\" is not a number: \"" + reply + "\"") {}
 
+Interrupted::Interrupted(const std::string& command)
+    : InstrumentError("\"" + command + "\" was cut short: the run was stopped") {}
+
 } // namespace instrument

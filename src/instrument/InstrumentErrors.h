@@ -10,6 +10,7 @@
 //   ├── InstrumentReportedError  the error queue was not empty (its text)
 //   ├── InvalidReading           over-range (9.9E37 and above) or marked invalid
 //   ├── NotANumber               the reply holds no number where one was expected
+//   ├── Interrupted              cut short from another thread (a stop)
 //   └── NoMatchingProfile        no profile fits the identity, or lacks a measurement
 //
 // ProfileError (a bad profile file) is a file error, not an InstrumentError.
@@ -73,6 +74,11 @@ public:
 class NotANumber : public InstrumentError {
 public:
     NotANumber(const std::string& command, const std::string& reply);
+};
+
+class Interrupted : public InstrumentError {
+public:
+    explicit Interrupted(const std::string& command);
 };
 
 class NoMatchingProfile : public InstrumentError {

@@ -68,6 +68,8 @@ std::string SocketTransport::description() const {
 }
 
 void SocketTransport::connectNow() {
+    if (interrupted())
+        throw Interrupted("connect to " + address.text());
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
@@ -77,23 +79,26 @@ void SocketTransport::connectNow() {
         throw ConnectFailed(address.text(), ::gai_strerror(error));
     const auto deadline = Clock::now() + connectTimeout;
     int lastError = ECONNREFUSED;
-    for (const addrinfo* a = found; a != nullptr; a = a->ai_next) {
+    for (const addrinfo* a = found; a != nullptr && !interrupted(); a = a->ai_next) {
         const int candidate =
             ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
         if (candidate < 0) {
             lastError = errno;
             continue;
         }
+        // Held in fd while it connects, so that an interrupt can end the wait.
+        underInterruptLock([&] { fd = candidate; });
         lastError = connectWithin(candidate, *a, deadline);
-        if (lastError == 0) {
-            fd = candidate;
+        if (lastError == 0)
             break;
-        }
-        ::close(candidate);
+        closeNow();
     }
     ::freeaddrinfo(found);
-    if (fd < 0)
+    if (fd < 0) {
+        if (interrupted())
+            throw Interrupted("connect to " + address.text());
         throw ConnectFailed(address.text(), std::strerror(lastError));
+    }
     // A command goes out at once, never held back to be merged with the next.
     const int on = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
@@ -102,10 +107,26 @@ void SocketTransport::connectNow() {
 }
 
 void SocketTransport::closeNow() {
-    if (fd >= 0)
-        ::close(fd);
-    fd = -1;
+    underInterruptLock([this] {
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+    });
     received.clear();
+}
+
+void SocketTransport::cutShort() {
+    // shutdown(2) from another thread wakes the poll and recv of the run's
+    // thread; the descriptor stays open until that thread closes it.
+    if (fd >= 0)
+        ::shutdown(fd, SHUT_RDWR);
+}
+
+[[noreturn]] void SocketTransport::lost(std::string_view line) {
+    stale = true;
+    if (interrupted())
+        throw Interrupted(std::string(line));
+    throw ConnectionLost(address.text(), std::string(line));
 }
 
 void SocketTransport::reconnect() {
@@ -148,17 +169,20 @@ void SocketTransport::sendLine(std::string_view line) {
             continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && waitFor(fd, POLLOUT, deadline))
             continue;
-        stale = true;
-        throw ConnectionLost(address.text(), std::string(line));
+        lost(line);
     }
 }
 
 void SocketTransport::write(std::string_view line) {
+    if (interrupted())
+        lost(line);
     ensureConnected();
     sendLine(line);
 }
 
 std::string SocketTransport::query(std::string_view line, std::chrono::milliseconds timeout) {
+    if (interrupted())
+        lost(line);
     ensureConnected();
     discardPending();
     if (stale)
@@ -175,6 +199,8 @@ std::string SocketTransport::query(std::string_view line, std::chrono::milliseco
         }
         if (!waitFor(fd, POLLIN, deadline)) {
             // The answer may still come: it must not be read as the next one.
+            if (interrupted())
+                lost(line);
             stale = true;
             throw NoAnswer(std::string(line), static_cast<int>(timeout.count()));
         }
@@ -183,8 +209,7 @@ std::string SocketTransport::query(std::string_view line, std::chrono::milliseco
         if (n > 0) {
             received.append(buffer, static_cast<std::size_t>(n));
         } else if (n == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) {
-            stale = true;
-            throw ConnectionLost(address.text(), std::string(line));
+            lost(line);
         }
     }
 }

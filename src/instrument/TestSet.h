@@ -7,7 +7,8 @@
 //     ... key the radio, wait set.settleMs() ...
 //     double watts = set.measure(Measurement::Power, 450.0125e6).value;
 // Every failure is an InstrumentError (InstrumentErrors.h). A TestSet is not
-// thread-safe: use it from one thread (the radio thread in the window program).
+// thread-safe: use it from one thread (the radio thread in the window program);
+// only interrupt() may come from another.
 #pragma once
 
 #include "instrument/Address.h"
@@ -63,6 +64,12 @@ public:
     void generatorOn(double freqHz, double levelDbm);
     void generatorOff();
     bool hasGenerator() const { return !profile_.generatorSetup.empty(); }
+
+    // Thread-safe: cuts the command in progress short (a stop during a slow
+    // reading); it and every later one throw Interrupted until resume().
+    // Over VXI-11 the read in progress runs to its end first.
+    void interrupt() { transport->interrupt(); }
+    void resume() { transport->resume(); }
 
     // The most the RF input takes (profile's max_input_w), if known.
     std::optional<double> maxInputW() const { return profile_.maxInputW; }

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,27 @@ public:
     virtual void reconnect() = 0;
     // "tcp://HOST:PORT" or "vxi11://HOST", for messages.
     virtual std::string description() const = 0;
+
+    // The one call another thread may make (Stop during a slow reading): the
+    // command in progress ends at once with Interrupted, as far as the
+    // transport can cut it short, and so does every later one until resume().
+    void interrupt();
+    // Takes commands again; the next one reconnects.
+    void resume();
+
+protected:
+    bool interrupted() const;
+    // Makes a blocking call return; runs under the interrupt lock.
+    virtual void cutShort() {}
+    // Changes what cutShort() uses (the socket) under the same lock.
+    template <typename F> void underInterruptLock(F&& change) {
+        std::lock_guard lock(interruptMutex);
+        change();
+    }
+
+private:
+    mutable std::mutex interruptMutex;
+    bool interruptedFlag = false;
 };
 
 // Raw SCPI over TCP: POSIX socket, TCP_NODELAY (a command is never held back
@@ -49,21 +71,24 @@ public:
     std::string description() const override;
 
 private:
+    void cutShort() override;
     void connectNow();
     void closeNow();
     void ensureConnected();
     void sendLine(std::string_view line);
     void discardPending();
+    [[noreturn]] void lost(std::string_view line);
 
     Address address;
     std::chrono::milliseconds connectTimeout;
-    int fd = -1;
+    int fd = -1;          // changed under the interrupt lock: cutShort() shuts it down
     bool stale = false;   // a query timed out or the peer closed: reconnect first
     std::string received; // bytes after the last complete reply line
 };
 
 // VXI-11 through liblxi. Each query is one write and one read RPC; the
-// instrument's own message framing ends the reply.
+// instrument's own message framing ends the reply. liblxi cannot cut a read
+// RPC short: an interrupt takes effect when the read in progress returns.
 class Vxi11Transport : public Transport {
 public:
     Vxi11Transport(const Address& address, std::chrono::milliseconds connectTimeout);

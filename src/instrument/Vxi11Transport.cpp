@@ -67,6 +67,10 @@ void Vxi11Transport::ensureConnected() {
 }
 
 void Vxi11Transport::write(std::string_view line) {
+    if (interrupted()) {
+        stale = true;
+        throw Interrupted(std::string(line));
+    }
     ensureConnected();
     std::string out(line);
     out += '\n';
@@ -81,6 +85,12 @@ std::string Vxi11Transport::query(std::string_view line, std::chrono::millisecon
     write(line);
     std::vector<char> buffer(REPLY_CAPACITY);
     const int n = lxi_receive(device, buffer.data(), REPLY_CAPACITY, milliseconds(timeout));
+    // The read cannot be cut short; an interrupt during it still ends the
+    // command, and the link is renewed before the next one.
+    if (interrupted()) {
+        stale = true;
+        throw Interrupted(std::string(line));
+    }
     if (n == LXI_ERROR || n < 0) {
         // A read that timed out may still be answered: start a new link.
         stale = true;

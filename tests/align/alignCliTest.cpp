@@ -13,6 +13,10 @@
 #include <sstream>
 #include <string>
 
+#include <csignal>
+#include <thread>
+
+#include <spawn.h>
 #include <sys/wait.h>
 
 namespace {
@@ -56,6 +60,9 @@ protected:
         std::string profile = readWhole(VELTRA_SOURCE_DIR "/src/resources/instruments/plain.profile");
         profile.replace(profile.find("settle_ms = 150"), 15, "settle_ms = 1");
         std::ofstream(dir / "fast.profile") << profile;
+        // One that waits ten minutes for a reading: only Ctrl-C ends a slow one.
+        profile.replace(profile.find("timeout_ms = 3000"), 17, "timeout_ms = 600000");
+        std::ofstream(dir / "patient.profile") << profile;
     }
     void TearDown() override {
         if (testSet)
@@ -66,15 +73,17 @@ protected:
             fs::remove_all(dir);
     }
 
+    // exec: the shell's process becomes veltra-cli, so that a signal reaches it.
+    std::string commandLine(const std::string& arguments, const char* profile = "fast.profile") const {
+        return environment() + " exec '" + CLI.string() + "' align --device '" + radio->devicePath() +
+               "' --instrument-profile '" + (dir / profile).string() + "' " + arguments + " </dev/null >'" +
+               (dir / "stdout").string() + "' 2>'" + (dir / "stderr").string() + "'";
+    }
+    runResult finished(int raw) const {
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readWhole(dir / "stdout"), readWhole(dir / "stderr")};
+    }
     runResult run(const std::string& arguments) {
-        const auto out = dir / "stdout";
-        const auto err = dir / "stderr";
-        const std::string command = environment() + " '" + CLI.string() + "' align --device '" +
-                                    radio->devicePath() + "' --instrument-profile '" +
-                                    (dir / "fast.profile").string() + "' " + arguments + " </dev/null >'" +
-                                    out.string() + "' 2>'" + err.string() + "'";
-        const int raw = std::system(command.c_str());
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readWhole(out), readWhole(err)};
+        return finished(std::system(commandLine(arguments).c_str()));
     }
     // Configuration and data (backups, the history and its outbox) stay in the test's directory.
     std::string environment() const {
@@ -165,6 +174,28 @@ TEST_F(CliAlign, ExitStatusesNameWhatWentWrong) {
     EXPECT_NE(csv.find("# limits hash,"), std::string::npos);
     EXPECT_NE(csv.find(",FAIL,"), std::string::npos) << csv;
     EXPECT_NE(csv.find("cannot reach the limits"), std::string::npos) << csv;
+}
+
+TEST_F(CliAlign, CtrlCDuringASlowReadingStopsDekeyedAndReset) {
+    // The third reading would take ten minutes: Ctrl-C must cut it short.
+    testSet->injectFault(sim::testSetFault::parse("slow:after=2,ms=600000"));
+    const std::string command = commandLine(testSetAddress(), "patient.profile");
+    const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+    int raw = 0;
+    while (testSet->readingCount() < 3) {
+        ASSERT_EQ(::waitpid(pid, &raw, WNOHANG), 0) << "veltra-cli ended early: " << finished(raw).err;
+        std::this_thread::sleep_for(std::chrono::milliseconds{1});
+    }
+    ::kill(pid, SIGINT);
+    ASSERT_EQ(::waitpid(pid, &raw, 0), pid);
+    const runResult r = finished(raw);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("stopped by the user"), std::string::npos) << r.err;
+    EXPECT_EQ(testSet->abandonedReadings(), 1);
+    EXPECT_FALSE(testSet->generator().on);
+    expectSafeEnd();
 }
 
 } // namespace

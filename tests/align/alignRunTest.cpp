@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <thread>
 
 using namespace align;
 using aligntest::bench;
@@ -128,6 +129,28 @@ TEST(AlignRun, StopDekeysAndResets) {
     EXPECT_EQ(result.outcome, runOutcome::STOPPED);
     EXPECT_EQ(readings, 3);
     expectSafeEnd(b);
+}
+
+TEST(AlignRun, StopCutsASlowReadingShort) {
+    // The third reading would take ten minutes, within the profile's time-out
+    // and far beyond the test's: only a reading cut short lets the run end.
+    bench b("portable", aligntest::testProfile(3600000));
+    b.testSet.injectFault(sim::testSetFault::parse("slow:after=2,ms=600000"));
+    std::thread stopper([&] {
+        while (b.testSet.readingCount() < 3)
+            std::this_thread::sleep_for(std::chrono::milliseconds{1});
+        b.stop.request();
+    });
+    const alignResult result = b.run(alignLimits::builtIn());
+    stopper.join();
+    EXPECT_EQ(result.outcome, runOutcome::STOPPED) << result.message;
+    EXPECT_EQ(b.testSet.abandonedReadings(), 1);
+    expectSafeEnd(b);
+    // The generator is switched off after the cut reading, on a new connection.
+    const std::vector<std::string> commands = b.testSet.receivedCommands();
+    const auto lastReading = std::find_if(commands.rbegin(), commands.rend(),
+                                          [](const std::string& c) { return c.starts_with("READ:"); });
+    EXPECT_NE(std::find(commands.rbegin(), lastReading, "OUTP OFF"), lastReading);
 }
 
 TEST(AlignRun, RefusesBeforeTheFirstKeyUpWhenTheTestSetInputCannotTakeThePower) {

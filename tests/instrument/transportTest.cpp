@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <thread>
 
 using namespace instrument;
 using namespace instrumenttest;
@@ -121,6 +122,25 @@ TEST(SocketTransport, AnInstrumentThatWentAwayIsReportedOnTheNextCommand) {
     server.reset();
     // The closed connection is noticed, a new one is refused: the reason is kept.
     EXPECT_THROW(transport.query("B?", 1000ms), ConnectFailed);
+}
+
+TEST(SocketTransport, AnInterruptCutsAQueryShortUntilResumed) {
+    loopbackScpiServer server(misbehaving);
+    SocketTransport transport(parseAddress(server.address()), 1000ms);
+    // Only the interrupt can end this query before the test's own time-out.
+    std::thread stopper([&] {
+        while (server.lines().empty())
+            std::this_thread::sleep_for(1ms);
+        transport.interrupt();
+    });
+    EXPECT_THROW(transport.query("MUTE?", 3600s), Interrupted);
+    stopper.join();
+    EXPECT_THROW(transport.query("B?", 1000ms), Interrupted);
+    EXPECT_THROW(transport.write("OUTP OFF"), Interrupted);
+    transport.resume();
+    EXPECT_EQ(transport.query("B?", 1000ms), "B-reply");
+    EXPECT_EQ(server.lines(), (std::vector<std::string>{"MUTE?", "B?"}));
+    EXPECT_EQ(server.connections(), 2); // the cut connection is never used again
 }
 
 } // namespace

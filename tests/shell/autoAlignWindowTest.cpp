@@ -10,6 +10,8 @@
 #include "sim/simulatedTestSet.h"
 #include "workbench/TAutoAlignWindow.h"
 
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -18,6 +20,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <set>
 
 namespace {
@@ -151,6 +154,54 @@ TEST_F(autoAlignWindowTest, StopEndsTheRunDekeyedAndTheWindowKeepsTakingInput) {
     EXPECT_GE(line->radio.resetCount(), 1);
     EXPECT_TRUE(window->startButton()->isEnabled());
     EXPECT_FALSE(window->stopButton()->isEnabled());
+}
+
+TEST_F(autoAlignWindowTest, StopOrClosingCutsASlowReadingShort) {
+    // The third reading would take ten minutes, within the profile's time-out
+    // and far beyond the test's: only a reading cut short ends the run.
+    std::string profile = shelltest::readFile(dir / "fast.profile");
+    profile.replace(profile.find("timeout_ms = 3000"), 17, "timeout_ms = 600000");
+    std::ofstream(dir / "patient.profile") << profile;
+    window->profileField()->clear();
+    QTest::keyClicks(window->profileField(), QString::fromStdString((dir / "patient.profile").string()));
+    keepOnly({"tx-power-high"});
+    const struct {
+        const char* name;
+        std::function<void()> act;
+    } cases[] = {
+        {"Stop", [&] { QTest::mouseClick(window->stopButton(), Qt::LeftButton); }},
+        // What the window manager sends for the title bar's close button.
+        {"closing the window",
+         [&] {
+             QCloseEvent close;
+             QCoreApplication::sendEvent(window.get(), &close);
+         }},
+    };
+    int abandoned = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        window->show();
+        const int readingsBefore = testSet->readingCount();
+        QTimer poll;
+        poll.setInterval(1);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (testSet->readingCount() >= readingsBefore + 3) {
+                poll.stop();
+                c.act();
+            }
+        });
+        testSet->clearFaults();
+        testSet->injectFault(sim::testSetFault::parse("slow:after=2,ms=600000"));
+        poll.start();
+        QTest::mouseClick(window->startButton(), Qt::LeftButton);
+        ASSERT_TRUE(window->lastResult().has_value()) << window->statusLabel()->text().toStdString();
+        EXPECT_EQ(window->lastResult()->outcome, align::runOutcome::STOPPED) << window->lastResult()->message;
+        EXPECT_EQ(testSet->abandonedReadings(), ++abandoned);
+        EXPECT_FALSE(line->radio.keyed());
+        EXPECT_GE(line->radio.resetCount(), 1);
+        EXPECT_FALSE(testSet->generator().on);
+    }
+    EXPECT_FALSE(window->isVisible()) << "the close waited for the run's end, then took place";
 }
 
 TEST_F(autoAlignWindowTest, ANonexistentTestSetIsNamedAndTheRadioIsNotKeyed) {
