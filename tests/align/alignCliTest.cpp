@@ -1,6 +1,7 @@
 // veltra-cli align against the simulated radio and the simulated test set:
 // exit statuses, the JSON and CSV results, and the radio left dekeyed and
 // reset whatever happened.
+#include "align/procedureTable.h"
 #include "sim/simulatedRadio.h"
 #include "sim/simulatedTestSet.h"
 
@@ -114,6 +115,13 @@ TEST_F(CliAlign, AlignsPrintsJsonOnlyAndWritesTheCsvReport) {
     EXPECT_NE(csv.find("# limits hash,"), std::string::npos);
     expectSafeEnd();
     EXPECT_NE(historyJson().find("\"kind\": \"align\""), std::string::npos) << "the run is in the history";
+}
+
+TEST_F(CliAlign, ListNamesEveryProcedure) {
+    const runResult r = run("--list");
+    EXPECT_EQ(r.status, 0) << r.err;
+    for (const align::procedureRow& row : align::procedureTable())
+        EXPECT_NE(r.out.find(std::string(row.name) + "  "), std::string::npos) << row.name;
 }
 
 TEST_F(CliAlign, ExitStatusesNameWhatWentWrong) {
