@@ -85,6 +85,11 @@ int alignRun::detectorAt(const procedureRow& row, int value) {
 
 double alignRun::audioAt(const tuningPoint& point, double levelDbm) {
     stop_.check();
+    // Each level is approached from below, with the squelch closed first:
+    // a squelch closes a little below where it opens, and it is the opening
+    // that is judged.
+    meter_.generatorOff();
+    stop_.wait(meter_.settleTime());
     meter_.generatorOn(point.frequencyHz, levelDbm);
     stop_.wait(meter_.settleTime());
     const double volts = meter_.measure(measurement::AUDIO_LEVEL, point.frequencyHz);
@@ -189,12 +194,12 @@ void alignRun::runAutoTune(const plannedProcedure& p, const std::vector<tuningPo
             }
             steps.liveWrite(row, value);
         }
-        // Verify with the test set: open a little above the target, closed
-        // a little below; then narrow down where it opens.
+        // Verify with the test set: closed a little below the target, open
+        // a little above; then narrow down where it opens.
         double open = target + tolerance;
         double closed = target - tolerance;
-        const bool opens = audioAt(point, open) >= SQUELCH_OPEN_V;
         const bool staysClosed = audioAt(point, closed) < SQUELCH_OPEN_V;
+        const bool opens = audioAt(point, open) >= SQUELCH_OPEN_V;
         r.readings = 2;
         double opening = opens ? closed : open;
         if (opens && staysClosed) {

@@ -336,3 +336,14 @@ TEST(AlignRun, TheGeneratorMakesUpForThePadLoss) {
     EXPECT_DOUBLE_EQ(b.testSet.generator().levelDbm, RECEIVE_LEVEL_DBM + 10.0);
     expectSafeEnd(b);
 }
+
+TEST(AlignRun, TheSquelchIsJudgedWhereItOpensWhateverItsHysteresis) {
+    // This squelch, once open, stays open 3 dB below where it opens: heard
+    // from above, 2 dB below the target would still sound open.
+    bench b(sim::radioProfile::parse("extends = portable\nrf_squelch_hysteresis = 3\n", "test"));
+    const alignResult result = b.run(alignLimits::builtIn(), only({"front-end-filter", "auto-squelch"}));
+    EXPECT_EQ(result.outcome, runOutcome::PASSED) << resultCsv(result);
+    for (const pointResult& p : result.points)
+        EXPECT_EQ(p.result, verdict::PASS) << p.procedure << " F" << p.point << ": " << p.note;
+    expectSafeEnd(b);
+}
