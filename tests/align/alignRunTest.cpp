@@ -277,7 +277,7 @@ TEST(AlignRun, AnUnreachableReceiveTargetKeepsTheOldValues) {
 
 TEST(AlignRun, RestoreSaysAnRSSICalibrationCannotGoBack) {
     bench b("portable");
-    const alignResult result = b.run(alignLimits::builtIn(), only({"front-end-filter", "rssi"}));
+    const alignResult result = b.run(alignLimits::builtIn(), only({"rated-volume", "rssi"}));
     ASSERT_EQ(result.outcome, runOutcome::PASSED) << resultCsv(result);
     std::vector<const pointResult*> calibrated;
     for (const pointResult& p : result.points)
@@ -299,10 +299,10 @@ TEST(AlignRun, RestoreSaysAnRSSICalibrationCannotGoBack) {
     applyResult(b.image, result, true);
     for (const pointResult* p : calibrated)
         EXPECT_EQ(b.image.getSoftpot(ROW_RSSI, p->point - 1), p->newValue);
-    // The front end filter values go back.
+    // The other values go back.
     for (const pointResult& p : result.points) {
-        if (p.procedure == "front-end-filter") {
-            EXPECT_EQ(storedInRadio(b, row("front-end-filter"), p.point), p.oldValue);
+        if (p.procedure == "rated-volume") {
+            EXPECT_EQ(storedInRadio(b, row("rated-volume"), p.point), p.oldValue);
         }
     }
 }
@@ -341,7 +341,7 @@ TEST(AlignRun, TheSquelchIsJudgedWhereItOpensWhateverItsHysteresis) {
     // This squelch, once open, stays open 3 dB below where it opens: heard
     // from above, 2 dB below the target would still sound open.
     bench b(sim::radioProfile::parse("extends = portable\nrf_squelch_hysteresis = 3\n", "test"));
-    const alignResult result = b.run(alignLimits::builtIn(), only({"front-end-filter", "auto-squelch"}));
+    const alignResult result = b.run(alignLimits::builtIn(), only({"auto-squelch"}));
     EXPECT_EQ(result.outcome, runOutcome::PASSED) << resultCsv(result);
     for (const pointResult& p : result.points)
         EXPECT_EQ(p.result, verdict::PASS) << p.procedure << " F" << p.point << ": " << p.note;
