@@ -4,6 +4,9 @@
 // time. Prints the readings per point, the wall time against the floor (the
 // line's floor of every request sent, plus the settle and reading time of
 // every reading), the points within limits and the time of the whole run.
+// Then the receive alignment the same way: its readings per point (the
+// front end filter's are the radio's detector, the squelch's the test set's
+// audio level at several generator levels), its line floor and wall time.
 #include "benchSupport.h"
 
 #include "align/alignRun.h"
@@ -103,6 +106,35 @@ int main(int argc, char** argv) {
     // them the floor is the least the run can take.
     const double pausesOnly = connector.count.pauseSeconds() + testSetReadings * perReading;
     std::printf("  wall / (pauses + readings) %.3f\n", pausesOnly > 0 ? wall / pausesOnly : 0.0);
+
+    // The receive side on the same connection; its line floor is what it adds.
+    const double transmitLineFloor = connector.count.floorSeconds();
+    align::alignOptions receive;
+    for (const align::procedureRow& row : align::procedureTable())
+        if (row.side == align::procedureSide::RECEIVE)
+            receive.procedures.push_back(row.name);
+    const auto receiveStart = std::chrono::steady_clock::now();
+    const align::alignResult received =
+        align::alignRun(connection->protocol(), image, meter, limits, receive, stop).run();
+    const double receiveWall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - receiveStart).count();
+    int receiveWithin = 0;
+    std::map<std::string, std::pair<int, int>> receivePoints; // points, readings
+    for (const align::pointResult& p : received.points) {
+        receiveWithin += p.result == align::verdict::PASS ? 1 : 0;
+        ++receivePoints[p.procedure].first;
+        receivePoints[p.procedure].second += p.readings;
+    }
+    std::printf("align_bench: receive alignment of the same radio\n");
+    std::printf("  outcome                %s%s%s\n", align::outcomeText(received.outcome),
+                received.message.empty() ? "" : ": ", received.message.c_str());
+    std::printf("  points within limits   %d of %zu (%zu procedures skipped)\n", receiveWithin,
+                received.points.size(), received.skipped.size());
+    for (const auto& [procedure, counts] : receivePoints)
+        std::printf("  %-22s %d points, %.2f readings per point\n", procedure.c_str(), counts.first,
+                    static_cast<double>(counts.second) / counts.first);
+    std::printf("  line floor             %.2f s\n", connector.count.floorSeconds() - transmitLineFloor);
+    std::printf("  wall time              %.2f s\n", receiveWall);
 
     testSet.stop();
     clearComDeviceOverride(bench::BENCH_COM_PORT);

@@ -20,6 +20,7 @@
 #include "report/pages/reportPdf.h"
 #endif
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -135,10 +136,11 @@ std::string number(double value) {
 std::string pointLine(const pointResult& p) {
     char text[256];
     std::snprintf(text, sizeof text,
-                  "%-16s F%d %11.6f MHz  %10s %-3s [%s .. %s]  %5d -> %-5d %2d readings  %s",
-                  p.procedure.c_str(), p.point, p.frequencyHz / 1e6, number(p.measured).c_str(),
-                  p.unit.c_str(), number(p.minimum).c_str(), number(p.maximum).c_str(), p.oldValue,
-                  p.newValue, p.readings, p.result == verdict::PASS ? "PASS" : "FAIL");
+                  "%-16s %s %11.6f MHz  %10s %-3s [%s .. %s]  %5d -> %-5d %2d readings  %s",
+                  p.procedure.c_str(), pointLabel(p.procedure, p.point).c_str(), p.frequencyHz / 1e6,
+                  number(p.measured).c_str(), p.unit.c_str(), number(p.minimum).c_str(),
+                  number(p.maximum).c_str(), p.oldValue, p.newValue, p.readings,
+                  p.result == verdict::PASS ? "PASS" : "FAIL");
     return text + (p.note.empty() ? std::string() : "  " + p.note);
 }
 
@@ -216,8 +218,8 @@ bool writeReport(const alignResult& result, const std::string& path, reportForma
 
 int listProcedures() {
     for (const procedureRow& row : procedureTable())
-        std::cout << row.name << std::string(18 - std::string(row.name).size(), ' ') << row.title << " ("
-                  << measurementName(row.what) << ")\n";
+        std::cout << row.name << std::string(std::max<std::size_t>(2, 22 - std::string(row.name).size()), ' ')
+                  << row.title << " (" << measurementName(row.what) << ")\n";
     return EXIT_OK;
 }
 
@@ -339,7 +341,8 @@ int run(const cliOptions& parsed) {
         std::cerr << "ERROR: " << result.message << '\n';
     for (const pointResult& p : result.points)
         if (p.result == verdict::FAIL)
-            std::cerr << "FAIL: " << p.procedure << " F" << p.point << ": " << p.note << '\n';
+            std::cerr << "FAIL: " << p.procedure << " " << pointLabel(p.procedure, p.point) << ": " << p.note
+                      << '\n';
     return exitFor(result.outcome);
 }
 

@@ -49,6 +49,7 @@ struct radioState {
     bool pulled = false;            // the line is closed
     bool unplugged = false;         // the radio no longer echoes or answers
     rfInput input;                  // the test set's generator at the antenna
+    bool squelchOpen = false;       // as the last change of the signal left it
 };
 
 } // namespace sim

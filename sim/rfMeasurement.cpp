@@ -112,11 +112,7 @@ double audioVolts(const radioState& s) {
     if (s.keyed) {
         return m.audioHissVolts;
     }
-    const int rxPoint = selectedPoint(s, false);
-    const double opensAt = s.radio.supports(TYPE_SQUELCH)
-                               ? m.squelchOpensAtDbm(valueInUse(s, TYPE_SQUELCH, rxPoint))
-                               : m.squelchReferenceDbm;
-    if (receivedLevelDbm(s) < opensAt) {
+    if (!squelchOpenNow(s)) {
         return m.audioHissVolts;
     }
     return m.audioVolts.at(valueInUse(s, TYPE_RATED_VOLUME, 0));
@@ -178,6 +174,22 @@ std::optional<int> rssiDacNow(const radioState& s) {
         return std::nullopt;
     }
     return s.radio.rf.rssiDac(receivedLevelDbm(s));
+}
+
+bool squelchOpenNow(const radioState& s) {
+    const rfModel& m = s.radio.rf;
+    const int rxPoint = selectedPoint(s, false);
+    const double opensAt = s.radio.supports(TYPE_SQUELCH)
+                               ? m.squelchOpensAtDbm(valueInUse(s, TYPE_SQUELCH, rxPoint))
+                               : m.squelchReferenceDbm;
+    const double level = receivedLevelDbm(s);
+    return level >= opensAt || (s.squelchOpen && level >= opensAt - m.squelchHysteresisDb);
+}
+
+void applyInput(radioState& s, const rfInput& input) {
+    s.squelchOpen = squelchOpenNow(s); // what the signal so far left
+    s.input = input;
+    s.squelchOpen = squelchOpenNow(s);
 }
 
 std::optional<int> tunedSquelchNow(const radioState& s) {

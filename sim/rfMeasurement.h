@@ -29,6 +29,11 @@ double receivedLevelDbm(const radioState& state);
 // generator is on; nothing while it is off (the profile's fixed answers hold).
 std::optional<int> rssiDacNow(const radioState& state);
 std::optional<int> tunedSquelchNow(const radioState& state);
+// Whether the squelch lets the signal through now: from where the squelch
+// value opens it, or, when it was open, down to the hysteresis below that.
+bool squelchOpenNow(const radioState& state);
+// The test set's generator changes what the antenna gets.
+void applyInput(radioState& state, const rfInput& input);
 
 // The value of softpot `type` the radio uses now at `point` (0 for single
 // values): the live one, else the stored one of the test mode's bank.

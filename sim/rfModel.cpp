@@ -165,6 +165,11 @@ bool parseRfKey(rfModel& m, std::string_view key, std::string_view value) {
         m.rssiReferenceDbm = v[0];
         m.rssiDacAtReference = v[1];
         m.rssiDacPerDb = v[2];
+    } else if (key == "rf_squelch_hysteresis") {
+        m.squelchHysteresisDb = exactly(key, value, 1)[0];
+        if (m.squelchHysteresisDb < 0) {
+            throw std::invalid_argument("rf_squelch_hysteresis: the dB must not be below 0");
+        }
     } else if (key == "rf_squelch") {
         const auto v = exactly(key, value, 3);
         if (v[2] == 0) {
@@ -204,6 +209,7 @@ std::string rfModelText(const rfModel& m) {
         << number(m.rssiDacPerDb) << "\n";
     out << "rf_squelch = " << number(m.squelchReferenceDbm) << " " << number(m.squelchValueAtReference) << " "
         << number(m.squelchValuePerDb) << "\n";
+    out << "rf_squelch_hysteresis = " << number(m.squelchHysteresisDb) << "\n";
     return out.str();
 }
 

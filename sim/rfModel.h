@@ -70,6 +70,8 @@ struct rfModel {
     double squelchReferenceDbm = -118;
     double squelchValueAtReference = 26;
     double squelchValuePerDb = -1.0;
+    // An open squelch closes only this far below where it opens.
+    double squelchHysteresisDb = 0;
 
     bool operator==(const rfModel&) const = default;
 

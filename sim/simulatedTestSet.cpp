@@ -373,7 +373,7 @@ void simulatedTestSet::closeConnection(connection& c) {
 
 void simulatedTestSet::applyGenerator() {
     const rfInput generator = instrument_->generator();
-    radio_.withState([&](radioState& s) { s.input = generator; });
+    radio_.withState([&](radioState& s) { applyInput(s, generator); });
 }
 
 int simulatedTestSet::timeoutMs(clock::time_point now) const {

@@ -30,11 +30,15 @@ constexpr unitName UNITS[] = {
     {"ppm", limitUnit::PPM, measurement::FREQUENCY_ERROR},
     {"V", limitUnit::V, measurement::AUDIO_LEVEL},
     {"mV", limitUnit::MILLIVOLT, measurement::AUDIO_LEVEL},
+    {"dB", limitUnit::DB, measurement::FILTER_LOSS},
+    {"steps", limitUnit::STEPS, measurement::RSSI_ERROR},
 };
 
 bool unitFits(limitUnit unit, measurement what) {
     if (what == measurement::DEVIATION)
         return unit == limitUnit::HZ || unit == limitUnit::KHZ;
+    if (what == measurement::SQUELCH_OPENING)
+        return unit == limitUnit::DBM;
     for (const unitName& u : UNITS)
         if (u.unit == unit)
             return u.what == what;

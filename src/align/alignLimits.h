@@ -17,7 +17,7 @@
 
 namespace align {
 
-enum class limitUnit { W, MILLIWATT, DBM, HZ, KHZ, PPM, V, MILLIVOLT };
+enum class limitUnit { W, MILLIWATT, DBM, HZ, KHZ, PPM, V, MILLIVOLT, DB, STEPS };
 
 const char* unitText(limitUnit unit);
 

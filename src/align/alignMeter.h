@@ -11,11 +11,23 @@
 namespace align {
 
 // Readings in canonical units: W, Hz, Hz, V. Power readings already carry
-// the pad loss between radio and test set.
-enum class measurement { POWER, FREQUENCY_ERROR, DEVIATION, AUDIO_LEVEL };
+// the pad loss between radio and test set. The last three are what the
+// receive procedures judge, from the radio's own detector or from readings
+// at several generator levels; the test set is never asked for them:
+// front end filter loss (dB), squelch opening level (W, as a power), RSSI
+// detector against its calibration (detector steps).
+enum class measurement {
+    POWER,
+    FREQUENCY_ERROR,
+    DEVIATION,
+    AUDIO_LEVEL,
+    FILTER_LOSS,
+    SQUELCH_OPENING,
+    RSSI_ERROR,
+};
 
 const char* measurementName(measurement m); // "power", "frequency_error", ...
-const char* canonicalUnit(measurement m);   // "W", "Hz", "Hz", "V"
+const char* canonicalUnit(measurement m);   // "W", "Hz", "Hz", "V", "dB", "W", "steps"
 
 // Anything the test set did wrong: no connection, no answer, an error in its
 // queue, an invalid or over-range reading. Ends the run (exit status 7).
@@ -31,6 +43,7 @@ public:
     virtual std::string identity() const = 0;
     // Throws meterError.
     virtual double measure(measurement what, double frequencyHz) = 0;
+    // The level at the radio's antenna connector: the meter makes up for the pad loss.
     virtual void generatorOn(double frequencyHz, double levelDbm) = 0;
     virtual void generatorOff() = 0;
     virtual bool hasGenerator() const = 0;

@@ -1,5 +1,7 @@
 #include "align/alignResult.h"
 
+#include "align/procedureTable.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -67,7 +69,7 @@ resultTable pointTable(const alignResult& r) {
     for (const pointResult& p : r.points) {
         char mhz[32];
         std::snprintf(mhz, sizeof mhz, "%.6f", p.frequencyHz / 1e6);
-        table.rows.push_back({p.procedure, "F" + std::to_string(p.point), mhz, number(p.minimum),
+        table.rows.push_back({p.procedure, pointLabel(p.procedure, p.point), mhz, number(p.minimum),
                               number(p.measured), number(p.maximum), p.unit, std::to_string(p.oldValue),
                               std::to_string(p.newValue), std::to_string(p.readings),
                               p.result == verdict::PASS ? "PASS" : "FAIL", p.note});

@@ -1,5 +1,6 @@
 #include "align/alignRun.h"
 
+#include "align/pointRows.h"
 #include "align/pointSearch.h"
 #include "align/radioSteps.h"
 #include "link/LinkErrors.h"
@@ -8,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <stdexcept>
 
 namespace align {
@@ -18,45 +18,6 @@ namespace {
 using clock = std::chrono::steady_clock;
 
 constexpr int LOW_POWER_COLUMN_OF_F1 = 7;
-
-std::string formatted(const char* format, auto... args) {
-    char text[256];
-    std::snprintf(text, sizeof text, format, args...);
-    return text;
-}
-
-std::uint32_t heldValue(const radioStorage& image, const procedureRow& row, int point) {
-    const int cell = cellOf(row, point);
-    if (row.tuning == tuningKind::KM_PAIR)
-        return static_cast<std::uint32_t>((image.getSoftpot(row.row, cell) & 0xFF) * 256 +
-                                          (image.getSoftpot(row.row, cell + 1) & 0xFF));
-    return static_cast<std::uint32_t>(image.getSoftpot(row.row, cell));
-}
-
-void keepValue(radioStorage& image, const procedureRow& row, int point, std::uint32_t value) {
-    const int cell = cellOf(row, point);
-    if (row.tuning == tuningKind::KM_PAIR) {
-        image.setSoftpot(row.row, static_cast<int>((value >> 8) & 0xFF), cell);
-        image.setSoftpot(row.row, static_cast<int>(value & 0xFF), cell + 1);
-    } else {
-        image.setSoftpot(row.row, static_cast<int>(value), cell);
-    }
-}
-
-// A point's row before its reading and verdict are known.
-pointResult startRow(const procedureRow& row, const procedureLimit& limit, const tuningPoint& point,
-                     int old) {
-    pointResult r;
-    r.procedure = row.name;
-    r.point = point.index;
-    r.frequencyHz = point.frequencyHz;
-    r.minimum = limit.target - limit.tolerance;
-    r.maximum = limit.target + limit.tolerance;
-    r.unit = unitText(limit.unit);
-    r.oldValue = old;
-    r.newValue = old;
-    return r;
-}
 
 } // namespace
 
@@ -228,9 +189,21 @@ void alignRun::runProcedure(const plannedProcedure& p, alignResult& result) {
     radioSteps steps(radio_, image_);
     steps.enterTestMode(row);
     const std::vector<tuningPoint> points = pointsFor(row, image_);
-    if (row.tuning == tuningKind::KM_PAIR) {
+    switch (row.tuning) {
+    case tuningKind::KM_PAIR:
         runKM(p, points, result);
         return;
+    case tuningKind::PEAK:
+        runPeak(p, points, result);
+        return;
+    case tuningKind::AUTO_TUNE:
+        runAutoTune(p, points, result);
+        return;
+    case tuningKind::CALIBRATE:
+        runCalibration(p, points, result);
+        return;
+    case tuningKind::SEARCH:
+        break;
     }
     std::optional<double> slope;
     std::vector<std::pair<tuningPoint, std::size_t>> found;
@@ -285,10 +258,7 @@ void alignRun::runProcedure(const plannedProcedure& p, alignResult& result) {
         result.points.push_back(r);
         announce(result.points.back(), r.newValue != r.oldValue);
     }
-    std::vector<std::pair<tuningPoint, pointResult*>> toStore;
-    for (auto& [point, index] : found)
-        toStore.emplace_back(point, &result.points[index]);
-    storeFound(row, toStore);
+    storeFound(row, found, result);
 }
 
 void alignRun::runKM(const plannedProcedure& p, const std::vector<tuningPoint>& points, alignResult& result) {
@@ -338,8 +308,14 @@ void alignRun::runKM(const plannedProcedure& p, const std::vector<tuningPoint>& 
             found.emplace_back(point, result.points.size() - 1);
         announce(result.points.back(), r.newValue != r.oldValue);
     }
+    storeFound(row, found, result);
+}
+
+void alignRun::storeFound(const procedureRow& row,
+                          const std::vector<std::pair<tuningPoint, std::size_t>>& found,
+                          alignResult& result) {
     std::vector<std::pair<tuningPoint, pointResult*>> toStore;
-    for (auto& [point, index] : found)
+    for (const auto& [point, index] : found)
         toStore.emplace_back(point, &result.points[index]);
     storeFound(row, toStore);
 }
@@ -376,8 +352,12 @@ void alignRun::storeFound(const procedureRow& row, std::vector<std::pair<tuningP
 
 void applyResult(radioStorage& image, const alignResult& result, bool old) {
     for (const pointResult& p : result.points)
-        if (const procedureRow* row = findProcedure(p.procedure))
+        if (const procedureRow* row = findProcedure(p.procedure)) {
+            // The radio keeps a new RSSI calibration whatever is restored.
+            if (old && row->tuning == tuningKind::CALIBRATE)
+                continue;
             keepValue(image, *row, p.point, static_cast<std::uint32_t>(old ? p.oldValue : p.newValue));
+        }
 }
 
 std::vector<std::string> restoreOldValues(EnhancedSBEP& radio, radioStorage& image,
@@ -392,6 +372,14 @@ std::vector<std::string> restoreOldValues(EnhancedSBEP& radio, radioStorage& ima
                     changed.push_back(&p);
             if (changed.empty())
                 continue;
+            if (row.tuning == tuningKind::CALIBRATE) {
+                // The radio calibrates RSSI only at a signal it receives; the old
+                // thresholds cannot be written back.
+                for (const pointResult* p : changed)
+                    notTaken.push_back(std::string(row.name) + " " + pointLabel(row.name, p->point) + ": " +
+                                       "an RSSI calibration cannot be written back; calibrate again");
+                continue;
+            }
             steps.enterTestMode(row);
             const std::vector<tuningPoint> points = pointsFor(row, image);
             for (const pointResult* p : changed) {
@@ -406,7 +394,7 @@ std::vector<std::string> restoreOldValues(EnhancedSBEP& radio, radioStorage& ima
                 if (back && *back == old)
                     keepValue(image, row, p->point, old);
                 else
-                    notTaken.push_back(row.name + formatted(" F%d: ", p->point) +
+                    notTaken.push_back(std::string(row.name) + " " + pointLabel(row.name, p->point) + ": " +
                                        (stored ? "the read-back differs" : "the radio refused the value"));
             }
         }

@@ -73,11 +73,24 @@ private:
     void checkInputPower(const std::vector<plannedProcedure>& planned);
     void runProcedure(const plannedProcedure& p, alignResult& result);
     void runKM(const plannedProcedure& p, const std::vector<tuningPoint>& points, alignResult& result);
+    // The receive procedures (receiveRun.cpp).
+    void runPeak(const plannedProcedure& p, const std::vector<tuningPoint>& points, alignResult& result);
+    void runAutoTune(const plannedProcedure& p, const std::vector<tuningPoint>& points, alignResult& result);
+    void runCalibration(const plannedProcedure& p, const std::vector<tuningPoint>& points,
+                        alignResult& result);
+    // A searched point's row into the result, and among the values to store when it changed.
+    void addRow(const pointResult& r, const tuningPoint& point,
+                std::vector<std::pair<tuningPoint, std::size_t>>& found, alignResult& result);
+    int detectorAt(const procedureRow& row, int value);
+    double audioAt(const tuningPoint& point, double levelDbm);
     double readAt(const procedureRow& row, const tuningPoint& point, int value);
     void keyUp(const procedureRow& row);
     void dekey();
     void keepKeyBudget(const procedureRow& row, int value);
     void storeFound(const procedureRow& row, std::vector<std::pair<tuningPoint, pointResult*>>& found);
+    // The same for points found by their place in the result table.
+    void storeFound(const procedureRow& row, const std::vector<std::pair<tuningPoint, std::size_t>>& found,
+                    alignResult& result);
     void shutDown(alignResult& result);
     void say(const std::string& line) const;
     void announce(const pointResult& point, bool toStore) const;

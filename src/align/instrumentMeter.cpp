@@ -16,8 +16,12 @@ instrument::Measurement toInstrument(measurement what) {
         return instrument::Measurement::Deviation;
     case measurement::AUDIO_LEVEL:
         return instrument::Measurement::AudioLevel;
+    case measurement::FILTER_LOSS:
+    case measurement::SQUELCH_OPENING:
+    case measurement::RSSI_ERROR:
+        break;
     }
-    return instrument::Measurement::Power;
+    throw meterError(std::string("the test set does not measure ") + measurementName(what));
 }
 
 template <typename F> auto translated(F&& f) {
@@ -40,7 +44,8 @@ double instrumentMeter::measure(measurement what, double frequencyHz) {
 
 void instrumentMeter::generatorOn(double frequencyHz, double levelDbm) {
     set_.resume();
-    translated([&] { set_.generatorOn(frequencyHz, levelDbm); });
+    // The signal passes the same pad on its way to the radio as the radio's on its way in.
+    translated([&] { set_.generatorOn(frequencyHz, levelDbm + set_.lossDb()); });
 }
 
 void instrumentMeter::generatorOff() {

@@ -1,6 +1,8 @@
 #include "align/radioSteps.h"
 
 #include "model/radiomodel.h"
+#include "model/rxPointData.h"
+#include "model/rxRSSIData.h"
 #include "model/singleSoftpotData.h"
 #include "model/softpotBase.h"
 #include "model/txAttnData.h"
@@ -10,6 +12,10 @@ namespace align {
 
 namespace {
 
+constexpr int REPLY_OPCODE = 1;
+constexpr int REPLY_VALUE = 3;
+constexpr std::uint8_t NOT_SUPPORTED = 0x86;
+
 // Records what a checked exchange says without touching the image's flags.
 class flagNote final : public SupportRecorder {
 public:
@@ -17,6 +23,16 @@ public:
     void clearSupported(int) override { answered = false; }
     bool answered = false;
 };
+
+// The value of a checked exchange, or nothing when the radio refused it.
+template <typename Exchange> std::optional<std::uint32_t> answered(Exchange&& exchange) {
+    flagNote note;
+    std::uint32_t value = 0;
+    exchange(note, value);
+    if (!note.answered)
+        return std::nullopt;
+    return value;
+}
 
 singleSoftpot signallingDescription(const procedureRow& row) {
     return {row.softpotType,  row.flag,    row.row,      row.firstColumn,
@@ -41,8 +57,8 @@ void radioSteps::enterTestMode(const procedureRow& row) {
         warp.enterTestMode(radio_, true, false);
         break;
     }
-    case testModeKind::VCO_25_KHZ:
-        txVCOAttnData().enterTestMode(VARIANT_25_KHZ, radio_, true, false);
+    case testModeKind::VCO_ATTENUATION:
+        txVCOAttnData().enterTestMode(row.testModeByte, radio_, true, false);
         break;
     case testModeKind::MOD_BALANCE: {
         const radiomodel m;
@@ -52,12 +68,31 @@ void radioSteps::enterTestMode(const procedureRow& row) {
                                       radio_);
         break;
     }
-    case testModeKind::RATED_VOLUME: {
+    case testModeKind::RATED_VOLUME:
+    case testModeKind::RATED_VOLUME_SONARO: {
         rxRatedVolumeData volume;
         volume.bandwidthCode(image_);
-        volume.enterTestMode(radio_, ratedVolumeVariant::CARRIER_SQUELCH);
+        volume.enterTestMode(radio_, row.testMode == testModeKind::RATED_VOLUME
+                                         ? ratedVolumeVariant::CARRIER_SQUELCH
+                                         : ratedVolumeVariant::SONARO);
         break;
     }
+    case testModeKind::FRONT_END_FILTER: {
+        rxFEBPData filter;
+        // Group I radios peak their filter in the 25 kHz test mode, as the screen does.
+        if (radiomodel().isModelGroupI(image_))
+            filter.setSpacingCode(BANDWIDTH_25_KHZ);
+        else
+            filter.bandwidthCode(image_);
+        filter.enterTestMode(radio_);
+        break;
+    }
+    case testModeKind::SQUELCH:
+        rxAutoSquelchData().enterTestMode(row.testModeByte, radio_, true, false);
+        break;
+    case testModeKind::RSSI:
+        rxRSSIData().enterTestMode(radio_, rxRSSIData::narrowTestMode(image_));
+        break;
     case testModeKind::SIGNALLING: {
         singleSoftpotData data(signallingDescription(row));
         data.bandwidthCode(image_);
@@ -114,12 +149,34 @@ bool radioSteps::store(const procedureRow& row, std::uint32_t value) {
 }
 
 std::optional<std::uint32_t> radioSteps::readBack(const procedureRow& row) {
-    flagNote note;
-    std::uint32_t value = 0;
-    radio_.readSoftpotChecked(row.softpotType, value, note, row.flag);
-    if (!note.answered)
+    return answered([&](flagNote& note, std::uint32_t& value) {
+        radio_.readSoftpotChecked(row.softpotType, value, note, row.flag);
+    });
+}
+
+std::optional<int> radioSteps::readDetector() {
+    EnhancedSBEP::ReplyBuffer reply{};
+    radio_.readRSSICalDac(reply);
+    if (reply[REPLY_OPCODE] == NOT_SUPPORTED)
         return std::nullopt;
-    return value;
+    return reply[REPLY_VALUE];
+}
+
+std::optional<std::uint32_t> radioSteps::autoTune(const procedureRow& row) {
+    return answered([&](flagNote& note, std::uint32_t& value) {
+        radio_.autoTune(row.softpotType, value, note, row.flag);
+    });
+}
+
+bool radioSteps::calibrateRSSI(int point) {
+    flagNote note;
+    radio_.writeSoftpotChecked(note, rxRSSIData::CALIBRATE_TYPE, WRITE_STORE,
+                               static_cast<std::uint32_t>(point - 1), 1);
+    return note.answered;
+}
+
+void radioSteps::readRSSI() {
+    rxRSSIData::readThresholds(image_, radio_);
 }
 
 } // namespace align

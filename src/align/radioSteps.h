@@ -32,6 +32,18 @@ public:
     // when it refuses the read.
     std::optional<std::uint32_t> readBack(const procedureRow& row);
 
+    // The receive side. What the radio's RSSI detector reads now; nothing
+    // when it refuses.
+    std::optional<int> readDetector();
+    // The value the radio's own tuning finds at the signal applied now;
+    // nothing when it refuses.
+    std::optional<std::uint32_t> autoTune(const procedureRow& row);
+    // Makes the radio calibrate RSSI point 1..3 at the signal applied now
+    // (the checked store of the point's index); false when it refuses.
+    bool calibrateRSSI(int point);
+    // The RSSI thresholds and levels into the image, as Read Radio reads them.
+    void readRSSI();
+
     EnhancedSBEP& radio() { return radio_; }
 
 private:

@@ -1,5 +1,6 @@
 #include "model/rxRSSIData.h"
 
+#include "model/RF_Frequency.h"
 #include "model/radiomodel.h"
 
 namespace {
@@ -8,6 +9,7 @@ constexpr int REPLY_OPCODE = 1;
 constexpr int FIRST_VALUE = 3;
 constexpr std::uint8_t NOT_SUPPORTED = 0x86;
 constexpr int LEVEL_COLUMN = 3;
+constexpr int RX_F4_COLUMN = COL_RX_POINT_F1 + 3;
 
 } // namespace
 
@@ -44,4 +46,30 @@ int rxRSSIData::thresholdCount(const radioStorage& storage) {
         model.isModelGroupB(storage) || model.isModelGroupA(storage) || model.isModelGroupD(storage) ||
         model.isModelGroupC(storage) || model.isModelGroupJ(storage);
     return twoPoints ? 2 : POINTS;
+}
+
+int rxRSSIData::calibrationPoints(const radioStorage& image) {
+    const radiomodel m;
+    const bool twoPoints = m.isModelGroupA(image) || m.isModelGroupB(image) || m.isModelGroupC(image) ||
+                           m.isModelGroupD(image) || m.isModelGroupE(image) || m.isModelGroupF(image) ||
+                           m.isModelGroupJ(image) || m.isModelGroupP(image) || m.isModelGroupQ(image) ||
+                           m.isModelGroupR(image) || m.isModelGroupS(image) || m.isModelGroupV(image);
+    return !twoPoints || m.isModelGroupT(image) || m.isModelGroupU(image) ? POINTS : 2;
+}
+
+bool rxRSSIData::narrowTestMode(const radioStorage& image) {
+    const radiomodel m;
+    return m.isModelGroupA(image) || m.isModelGroupB(image) || m.isModelGroupC(image) ||
+           m.isModelGroupD(image);
+}
+
+int rxRSSIData::calibrationCode(const radioStorage& image) {
+    const radiomodel m;
+    if (m.isModelGroupA(image) || m.isModelGroupB(image) || m.isModelGroupP(image) ||
+        m.isModelGroupQ(image) || m.isModelGroupR(image) || m.isModelGroupS(image))
+        return image.getSoftpot(ROW_RADIO_INFO, RX_F4_COLUMN);
+    if (m.isModelGroupC(image) || m.isModelGroupD(image))
+        return image.getSoftpot(ROW_RADIO_INFO, COL_RX_POINT_F1);
+    RF_Frequency frequency;
+    return frequency.middleRxCode(image);
 }

@@ -29,6 +29,14 @@ public:
     // The thresholds the radio keeps: 2 for the model groups that calibrate
     // two points, else 3.
     static int thresholdCount(const radioStorage& storage);
+    // The points the RSSI screen calibrates: 2 on the model groups that
+    // calibrate two, else 3.
+    static int calibrationPoints(const radioStorage& storage);
+    // The screen's test mode is the 12.5 kHz one on model groups A to D.
+    static bool narrowTestMode(const radioStorage& storage);
+    // The receive point code the screen calibrates at: F4 on groups A, B,
+    // P, Q, R and S, F1 on C and D, else the middle present receive point.
+    static int calibrationCode(const radioStorage& storage);
 
 private:
     EnhancedSBEP::ReplyBuffer buffer{};

@@ -5,7 +5,6 @@
 #include "link/LinkErrors.h"
 #include "model/RF_Frequency.h"
 #include "model/radioStorage.h"
-#include "model/radiomodel.h"
 #include "operations/ApplicationState.h"
 
 #include <QLabel>
@@ -20,8 +19,6 @@ constexpr radioScreenIdentity IDENTITY{20, "RSSI Tuning", "RSSI Tuning", screenT
 constexpr const char* TUNING_POINT = "Frequency tuning point is currently %f MHz";
 constexpr const char* SOFTPOT_LABELS[] = {"Softpot 1: ", "Softpot 2: ", "Softpot 3: "};
 constexpr int LEVEL_COLUMN = 3;
-constexpr int RX_F1_COLUMN = COL_RX_POINT_F1;
-constexpr int RX_F4_COLUMN = COL_RX_POINT_F1 + 3;
 
 int rowY(int point) {
     return 20 + 40 * (point - 1);
@@ -33,23 +30,11 @@ TRSSIWindow::TRSSIWindow(const ScreenContext& context, QWidget* parent)
     : TRadioScreen(context, IDENTITY, parent), points_(pointCount(context.image)) {}
 
 int TRSSIWindow::pointCount(const radioStorage& image) {
-    const radiomodel m;
-    const bool twoPoints = m.isModelGroupA(image) || m.isModelGroupB(image) || m.isModelGroupC(image) ||
-                           m.isModelGroupD(image) || m.isModelGroupE(image) || m.isModelGroupF(image) ||
-                           m.isModelGroupJ(image) || m.isModelGroupP(image) || m.isModelGroupQ(image) ||
-                           m.isModelGroupR(image) || m.isModelGroupS(image) || m.isModelGroupV(image);
-    return !twoPoints || m.isModelGroupT(image) || m.isModelGroupU(image) ? 3 : 2;
+    return rxRSSIData::calibrationPoints(image);
 }
 
 int TRSSIWindow::tuningCode(const radioStorage& image) {
-    const radiomodel m;
-    if (m.isModelGroupA(image) || m.isModelGroupB(image) || m.isModelGroupP(image) ||
-        m.isModelGroupQ(image) || m.isModelGroupR(image) || m.isModelGroupS(image))
-        return image.getSoftpot(ROW_RADIO_INFO, RX_F4_COLUMN);
-    if (m.isModelGroupC(image) || m.isModelGroupD(image))
-        return image.getSoftpot(ROW_RADIO_INFO, RX_F1_COLUMN);
-    RF_Frequency frequency;
-    return frequency.middleRxCode(image);
+    return rxRSSIData::calibrationCode(image);
 }
 
 QRect TRSSIWindow::windowRect() const {
@@ -61,10 +46,7 @@ bool TRSSIWindow::open() {
     move(windowRect().topLeft());
     claimScreenNumber();
     runOpeningSequence([this](EnhancedSBEP& radio) {
-        const radiomodel m;
-        const bool narrow = m.isModelGroupA(image()) || m.isModelGroupB(image()) ||
-                            m.isModelGroupC(image()) || m.isModelGroupD(image());
-        onRadio([&] { data_.enterTestMode(radio, narrow); });
+        onRadio([&] { data_.enterTestMode(radio, rxRSSIData::narrowTestMode(image())); });
         onRadio([&] { softpotBase::setChannel(radio, tuningCode(image())); });
     });
     setupFields();

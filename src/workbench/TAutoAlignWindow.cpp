@@ -203,7 +203,7 @@ void TAutoAlignWindow::testConnection() {
 void TAutoAlignWindow::addRow(const align::pointResult& p) {
     // A point found and then stored comes twice: the second replaces the first.
     const QString name = qs(p.procedure);
-    const QString point = QStringLiteral("F%1").arg(p.point);
+    const QString point = qs(align::pointLabel(p.procedure, p.point));
     int row = table_->rowCount();
     for (int r = 0; r < table_->rowCount(); ++r)
         if (table_->item(r, 0)->text() == name && table_->item(r, 1)->text() == point)

@@ -1,6 +1,7 @@
 // veltra-cli align against the simulated radio and the simulated test set:
 // exit statuses, the JSON result, the CSV table and the PDF certificate, and
 // the radio left dekeyed and reset whatever happened.
+#include "align/procedureTable.h"
 #include "sim/simulatedRadio.h"
 #include "sim/simulatedTestSet.h"
 
@@ -137,6 +138,13 @@ TEST_F(CliAlign, AlignsPrintsJsonOnlyAndWritesTheCertificate) {
 #endif
     expectSafeEnd();
     EXPECT_NE(historyJson().find("\"kind\": \"align\""), std::string::npos) << "the run is in the history";
+}
+
+TEST_F(CliAlign, ListNamesEveryProcedure) {
+    const runResult r = run("--list");
+    EXPECT_EQ(r.status, 0) << r.err;
+    for (const align::procedureRow& row : align::procedureTable())
+        EXPECT_NE(r.out.find(std::string(row.name) + "  "), std::string::npos) << row.name;
 }
 
 TEST_F(CliAlign, ExitStatusesNameWhatWentWrong) {

@@ -26,11 +26,17 @@ inline instrument::InstrumentProfile testProfile(int timeoutMs = 2000) {
 
 class bench {
 public:
-    explicit bench(const std::string& radioProfile, instrument::InstrumentProfile profile = testProfile())
-        : line(simtest::profile(radioProfile)), testSet(line.radio, settings()) {
+    explicit bench(const std::string& radioProfile, instrument::InstrumentProfile profile = testProfile(),
+                   double padLossDb = 0.0)
+        : bench(simtest::profile(radioProfile), std::move(profile), padLossDb) {}
+
+    explicit bench(sim::radioProfile radio, instrument::InstrumentProfile profile = testProfile(),
+                   double padLossDb = 0.0)
+        : line(std::move(radio)), testSet(line.radio, settings()) {
         testSet.start();
         instrument::TestSetOptions options;
         options.profile = std::move(profile);
+        options.lossDb = padLossDb;
         set = std::make_unique<instrument::TestSet>(
             instrument::TestSet::connect(instrument::parseAddress(testSet.address()), options));
         meter = std::make_unique<align::instrumentMeter>(*set);

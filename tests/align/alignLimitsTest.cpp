@@ -1,5 +1,6 @@
 #include "align/alignLimits.h"
 #include "align/contentHash.h"
+#include "align/procedureTable.h"
 
 #include "model/radioStorage.h"
 
@@ -71,6 +72,9 @@ TEST(AlignLimits, ErrorsNameTheFileAndLine) {
         {"[handheld]\n", "my.limits:1: unknown section '[handheld]' (portable, mobile or model PREFIX)"},
         {"tx-power-high 5 0.1 W\n", "my.limits:1: expected PROCEDURE = TARGET TOLERANCE UNIT"},
         {"dtmf = 2 0.1 furlong\n", "my.limits:1: unknown unit 'furlong'"},
+        {"front-end-filter = 0 6 dBm\n", "my.limits:1: unit dBm does not fit front-end-filter (filter_loss)"},
+        {"auto-squelch = -118 2 dB\n", "my.limits:1: unit dB does not fit auto-squelch (squelch_opening)"},
+        {"rssi = 0 2 dB\n", "my.limits:1: unit dB does not fit rssi (rssi_error)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -92,6 +96,15 @@ TEST(AlignLimits, TheShippedDefaultsParseAndCoverEveryRadioType) {
         EXPECT_NE(limits.find(name, portable), nullptr) << name;
     for (const char* name : {"ref-osc", "km-power", "mod-balance"})
         EXPECT_NE(limits.find(name, mobile), nullptr) << name;
+    // Every procedure has a default for every radio type.
+    for (const procedureRow& row : procedureTable()) {
+        if (std::string_view(row.name) != "km-power") {
+            EXPECT_NE(limits.find(row.name, portable), nullptr) << row.name;
+        }
+        if (row.side == procedureSide::RECEIVE) {
+            EXPECT_NE(limits.find(row.name, mobile), nullptr) << row.name;
+        }
+    }
 }
 
 TEST(AlignLimits, HashFollowsTheText) {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "model/txAttnData.h"
+#include "sim/softpotTypes.h"
+
 #include <algorithm>
 #include <thread>
 
@@ -27,6 +30,28 @@ const procedureRow& row(const char* name) {
     return *findProcedure(name);
 }
 
+// Where the simulated radio keeps the value of a procedure's point: the bank
+// its test mode selects, and the point for the types kept per point.
+int simBank(const procedureRow& r) {
+    switch (r.testMode) {
+    case testModeKind::POWER_LOW:
+        return r.tuning == tuningKind::SEARCH ? 1 : 0;
+    case testModeKind::VCO_ATTENUATION:
+    case testModeKind::SQUELCH:
+        return r.testModeByte - VARIANT_25_KHZ; // 25, 20, 12.5 kHz: banks 0, 1, 2
+    case testModeKind::RATED_VOLUME_SONARO:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+int storedInRadio(const bench& b, const procedureRow& r, int point) {
+    const sim::softpotTypeInfo* info = sim::findSoftpotType(r.softpotType);
+    const bool perPoint = info->side != sim::softpotSide::NONE || r.tuning == tuningKind::CALIBRATE;
+    return static_cast<int>(b.line.radio.storedValue(r.softpotType, perPoint ? point : 0, simBank(r)));
+}
+
 } // namespace
 
 class AlignEveryRadio : public testing::TestWithParam<const char*> {};
@@ -43,16 +68,25 @@ TEST_P(AlignEveryRadio, EveryProcedureConverges) {
         // The receive side too, with the test set's generator as the signal.
         EXPECT_TRUE(std::any_of(result.points.begin(), result.points.end(),
                                 [](const pointResult& p) { return p.procedure == "rated-volume"; }));
+        // Every procedure either ran or is named with the reason it did not.
+        for (const procedureRow& r : procedureTable()) {
+            const bool ran = std::any_of(result.points.begin(), result.points.end(),
+                                         [&](const pointResult& p) { return p.procedure == r.name; });
+            const auto skipped =
+                std::find_if(result.skipped.begin(), result.skipped.end(),
+                             [&](const skippedProcedure& s) { return s.procedure == r.name; });
+            EXPECT_NE(ran, skipped != result.skipped.end()) << r.name;
+            if (skipped != result.skipped.end()) {
+                EXPECT_FALSE(skipped->reason.empty()) << r.name;
+            }
+        }
         for (const pointResult& p : result.points) {
             SCOPED_TRACE(p.procedure + " F" + std::to_string(p.point));
             EXPECT_EQ(p.result, verdict::PASS) << p.note;
             EXPECT_GE(p.measured, p.minimum);
             EXPECT_LE(p.measured, p.maximum);
             // What the radio holds now is the value the table names.
-            const procedureRow& r = row(p.procedure.c_str());
-            const int bank = r.testMode == testModeKind::POWER_LOW && r.tuning == tuningKind::SEARCH ? 1 : 0;
-            const int point = r.points == pointChoice::EVERY_TX ? p.point : 0;
-            EXPECT_EQ(static_cast<int>(b.line.radio.storedValue(r.softpotType, point, bank)), p.newValue);
+            EXPECT_EQ(storedInRadio(b, row(p.procedure.c_str()), p.point), p.newValue);
         }
         expectSafeEnd(b);
     }
@@ -83,11 +117,21 @@ TEST(AlignRun, TestOnlyMeasuresEveryPointAndStoresNothing) {
     EXPECT_TRUE(result.testOnly);
     EXPECT_FALSE(result.points.empty());
     for (const pointResult& p : result.points) {
-        EXPECT_EQ(p.readings, p.procedure == "km-power" ? 2 : 1);
+        SCOPED_TRACE(p.procedure);
+        if (p.procedure.starts_with("auto-squelch")) {
+            // Heard open above and closed below, then the opening narrowed down.
+            EXPECT_GE(p.readings, 2);
+            EXPECT_LE(p.readings, 4);
+        } else {
+            EXPECT_EQ(p.readings, p.procedure == "km-power" ? 2 : 1);
+        }
         EXPECT_EQ(p.newValue, p.oldValue);
     }
-    for (const sim::requestRecord& r : b.line.radio.requestLog())
+    // Neither stored writes, nor the radio's own tuning or calibration.
+    for (const sim::requestRecord& r : b.line.radio.requestLog()) {
         EXPECT_EQ(r.summary.find("store"), std::string::npos) << r.summary;
+        EXPECT_EQ(r.summary.find("auto-tune, type 7"), std::string::npos) << r.summary;
+    }
     expectSafeEnd(b);
 }
 
@@ -217,5 +261,112 @@ TEST(AlignRun, AStoredWriteTheRadioRefusesKeepsTheOldValueAndFails) {
         }
     }
     EXPECT_GT(refused, 0);
+    expectSafeEnd(b);
+}
+
+TEST(AlignRun, AnUnreachableReceiveTargetKeepsTheOldValues) {
+    const struct {
+        const char* procedure;
+        const char* limits;
+        const char* note; // part of every point's note
+    } cases[] = {
+        {"front-end-filter", "front-end-filter = -20 1 dB\n", "the filter loses"},
+        // The radio tunes as far as it can; the test set still hears it open.
+        {"auto-squelch", "auto-squelch = -80 2 dBm\n", "the squelch is already open at -82.0 dBm"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.procedure);
+        bench b("portable");
+        const alignResult result = b.run(alignLimits::parse(c.limits, "strict.limits"), only({c.procedure}));
+        EXPECT_EQ(result.outcome, runOutcome::FAILED_POINTS) << result.message;
+        ASSERT_EQ(result.points.size(), 7u);
+        for (const pointResult& p : result.points) {
+            EXPECT_EQ(p.result, verdict::FAIL);
+            EXPECT_EQ(p.newValue, p.oldValue);
+            EXPECT_NE(p.note.find(c.note), std::string::npos) << p.note;
+            EXPECT_NE(p.note.find("old value kept"), std::string::npos) << p.note;
+            EXPECT_EQ(storedInRadio(b, row(c.procedure), p.point), p.oldValue);
+            // What the radio used after the point was the old value again, not the last one tried.
+            const std::vector<sim::liveWrite> writes = b.line.radio.liveWrites();
+            const auto last = std::find_if(writes.rbegin(), writes.rend(), [&](const sim::liveWrite& w) {
+                return w.type == row(c.procedure).softpotType && w.point == p.point;
+            });
+            ASSERT_NE(last, writes.rend());
+            EXPECT_EQ(static_cast<int>(last->value), p.oldValue);
+        }
+        expectSafeEnd(b);
+    }
+}
+
+TEST(AlignRun, RestoreSaysAnRSSICalibrationCannotGoBack) {
+    bench b("portable");
+    const alignResult result = b.run(alignLimits::builtIn(), only({"rated-volume", "rssi"}));
+    ASSERT_EQ(result.outcome, runOutcome::PASSED) << resultCsv(result);
+    std::vector<const pointResult*> calibrated;
+    for (const pointResult& p : result.points)
+        if (p.procedure == "rssi" && p.newValue != p.oldValue)
+            calibrated.push_back(&p);
+    ASSERT_FALSE(calibrated.empty());
+    EXPECT_EQ(pointTable(result).rows.back()[1], "P3"); // calibration points, not frequency points
+
+    simtest::simulatedConnection connection;
+    const std::vector<std::string> notTaken = restoreOldValues(connection.protocol(), b.image, result);
+    ASSERT_EQ(notTaken.size(), calibrated.size());
+    for (std::size_t i = 0; i < calibrated.size(); ++i) {
+        EXPECT_EQ(notTaken[i].find("rssi P" + std::to_string(calibrated[i]->point) + ": "), 0u)
+            << notTaken[i];
+        EXPECT_NE(notTaken[i].find("cannot be written back"), std::string::npos) << notTaken[i];
+        // The radio and an image told of the restore keep the new calibration.
+        EXPECT_EQ(storedInRadio(b, row("rssi"), calibrated[i]->point), calibrated[i]->newValue);
+    }
+    applyResult(b.image, result, true);
+    for (const pointResult* p : calibrated)
+        EXPECT_EQ(b.image.getSoftpot(ROW_RSSI, p->point - 1), p->newValue);
+    // The other values go back.
+    for (const pointResult& p : result.points) {
+        if (p.procedure == "rated-volume") {
+            EXPECT_EQ(storedInRadio(b, row("rated-volume"), p.point), p.oldValue);
+        }
+    }
+}
+
+TEST(AlignRun, TheSecondRatedVolumeEnvironmentRunsOnItsModelsInItsOwnBank) {
+    // A model whose fourth character is 'W' has the second environment.
+    bench b(sim::radioProfile::parse("extends = portable\nmodel = \"T31W4NK1C7      \"\n", "test"));
+    const alignResult result = b.run(alignLimits::parse("rated-volume = 2.0 0.1 V\n"
+                                                        "rated-volume-sonaro = 1.0 0.1 V\n",
+                                                        "volume.limits"),
+                                     only({"rated-volume", "rated-volume-sonaro"}));
+    ASSERT_EQ(result.outcome, runOutcome::PASSED) << resultCsv(result);
+    ASSERT_EQ(result.points.size(), 2u);
+    EXPECT_TRUE(result.skipped.empty());
+    const pointResult& carrier = result.points[0];
+    const pointResult& second = result.points[1];
+    EXPECT_EQ(second.procedure, "rated-volume-sonaro");
+    EXPECT_EQ(second.point, 4); // the middle receive point
+    EXPECT_LT(second.newValue, carrier.newValue);
+    EXPECT_EQ(storedInRadio(b, row("rated-volume"), 0), carrier.newValue);
+    EXPECT_EQ(storedInRadio(b, row("rated-volume-sonaro"), 0), second.newValue);
+    EXPECT_EQ(b.image.getSoftpot(ROW_RATED_VOLUME, 1), second.newValue);
+    expectSafeEnd(b);
+}
+
+TEST(AlignRun, TheGeneratorMakesUpForThePadLoss) {
+    bench b("portable", aligntest::testProfile(), 10.0);
+    const alignResult result = b.run(alignLimits::builtIn(), only({"rated-volume"}));
+    ASSERT_EQ(result.outcome, runOutcome::PASSED) << result.message;
+    // The standard signal at the antenna connector is the generator's level less the pad.
+    EXPECT_DOUBLE_EQ(b.testSet.generator().levelDbm, RECEIVE_LEVEL_DBM + 10.0);
+    expectSafeEnd(b);
+}
+
+TEST(AlignRun, TheSquelchIsJudgedWhereItOpensWhateverItsHysteresis) {
+    // This squelch, once open, stays open 3 dB below where it opens: heard
+    // from above, 2 dB below the target would still sound open.
+    bench b(sim::radioProfile::parse("extends = portable\nrf_squelch_hysteresis = 3\n", "test"));
+    const alignResult result = b.run(alignLimits::builtIn(), only({"auto-squelch"}));
+    EXPECT_EQ(result.outcome, runOutcome::PASSED) << resultCsv(result);
+    for (const pointResult& p : result.points)
+        EXPECT_EQ(p.result, verdict::PASS) << p.procedure << " F" << p.point << ": " << p.note;
     expectSafeEnd(b);
 }

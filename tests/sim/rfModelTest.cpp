@@ -303,6 +303,32 @@ TEST(rfModel, ReceiverHearsTheGeneratorOnItsChannel) {
     EXPECT_EQ(bench.output().audioV, rf.audioHissVolts);
 }
 
+TEST(rfModel, AnOpenSquelchClosesOnlyBelowItsHysteresis) {
+    radioOnBench bench("portable");
+    auto& state = bench.radio.state();
+    state.radio.rf.squelchHysteresisDb = 3;
+    const sim::rfModel& rf = bench.profile().rf;
+    bench.testMode(0, 2, 2);
+    bench.channel(4);
+    bench.live(13, static_cast<int>(rf.frontEndPeak[3])); // nothing lost on the way in
+    bench.live(7, 26);                                    // opens at -118 dBm
+    const double rxHz = sim::pointFrequencyHz(bench.profile(), bench.profile().rxPoints[3]);
+    const struct {
+        bool on;
+        double dbm;
+        bool open;
+    } changes[] = {
+        {true, -119, false},   {true, -118, true}, {true, -120.5, true}, {true, -121.5, false},
+        {true, -119, false},   {true, -117, true}, {false, -117, false}, // off closes it
+        {true, -119.5, false},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(testing::Message() << (c.on ? "on at " : "off at ") << c.dbm);
+        sim::applyInput(state, {c.on, rxHz, c.dbm});
+        EXPECT_EQ(bench.output().audioV > 10 * rf.audioHissVolts, c.open);
+    }
+}
+
 TEST(rfModel, ProfileKeysAndTheirErrors) {
     const radioProfile p = radioProfile::parse("extends = portable\n"
                                                "rf_power_max = 9\n"
@@ -324,6 +350,7 @@ TEST(rfModel, ProfileKeysAndTheirErrors) {
         {"rf_power_scale = 0", "bad.profile:2: rf_power_scale: the scale must not be 0"},
         {"rf_deviation_vco = 100", "bad.profile:2: rf_deviation_vco needs 2 values, found 1"},
         {"rf_powr_max = 5", "bad.profile:2: unknown key \"rf_powr_max\""},
+        {"rf_squelch_hysteresis = -1", "bad.profile:2: rf_squelch_hysteresis: the dB must not be below 0"},
     };
     for (const auto& c : cases) {
         try {
