@@ -235,6 +235,10 @@ void alignRun::runProcedure(const plannedProcedure& p, alignResult& result) {
             return reading;
         };
         const searchOutcome outcome = searchPoint(old, window, range, slope, measureAt, row.nominalSlope);
+        // A point that keeps its old value is left using it, not the last
+        // value tried, for the procedures that follow on this channel.
+        if (!outcome.withinLimits && !outcome.probes.empty() && outcome.probes.back().value != old)
+            steps.liveWrite(row, old);
         if (receive)
             meter_.generatorOff();
         else
@@ -358,6 +362,12 @@ void applyResult(radioStorage& image, const alignResult& result, bool old) {
                 continue;
             keepValue(image, *row, p.point, static_cast<std::uint32_t>(old ? p.oldValue : p.newValue));
         }
+}
+
+void takeRadioValues(radioStorage& image, const radioStorage& radio, const alignResult& result) {
+    for (const pointResult& p : result.points)
+        if (const procedureRow* row = findProcedure(p.procedure))
+            keepValue(image, *row, p.point, heldValue(radio, *row, p.point));
 }
 
 std::vector<std::string> restoreOldValues(EnhancedSBEP& radio, radioStorage& image,

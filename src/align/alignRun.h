@@ -54,6 +54,11 @@ std::vector<std::string> restoreOldValues(EnhancedSBEP& radio, radioStorage& ima
 // image of the same radio, as the radio now holds them.
 void applyResult(radioStorage& image, const alignResult& result, bool old = false);
 
+// Copies the values of the run's points from `radio`, an image read from the
+// radio and updated by restoreOldValues: after a restore that did not all
+// take, each point shows what the radio holds, old or new.
+void takeRadioValues(radioStorage& image, const radioStorage& radio, const alignResult& result);
+
 class alignRun {
 public:
     alignRun(EnhancedSBEP& radio, radioStorage& image, alignMeter& meter, const alignLimits& limits,

@@ -164,9 +164,7 @@ void TAutoAlignWindow::findInstruments() {
     NoProgress quiet;
     setRunning(true);
     radioTask(quiet).exchange(
-        [&](ProgressSink&) {
-            found = instrument::discoverInstruments(std::chrono::milliseconds{2000});
-        });
+        [&](ProgressSink&) { found = instrument::discoverInstruments(std::chrono::milliseconds{2000}); });
     setRunning(false);
     if (found.empty()) {
         status_->setText(QStringLiteral("No test set answered."));
@@ -187,15 +185,14 @@ void TAutoAlignWindow::testConnection() {
     std::string failure;
     NoProgress quiet;
     setRunning(true);
-    radioTask(quiet).exchange(
-        [&](ProgressSink&) {
-            try {
-                instrument::TestSet set = connectTestSet(address, profile, loss);
-                identity = set.identity() + "  (" + set.profile().name + ")";
-            } catch (const std::exception& e) { // instrument and profile errors alike
-                failure = e.what();
-            }
-        });
+    radioTask(quiet).exchange([&](ProgressSink&) {
+        try {
+            instrument::TestSet set = connectTestSet(address, profile, loss);
+            identity = set.identity() + "  (" + set.profile().name + ")";
+        } catch (const std::exception& e) { // instrument and profile errors alike
+            failure = e.what();
+        }
+    });
     setRunning(false);
     identity_->setText(qs(failure.empty() ? identity : failure));
 }
@@ -281,27 +278,25 @@ void TAutoAlignWindow::startRun() {
     };
     events.pointDone = [&](const align::pointResult& p) { post([this, p] { addRow(p); }); };
     NoProgress quiet;
-    radioTask(quiet).exchange(
-        [&](ProgressSink&) {
-            try {
-                instrument::TestSet set = connectTestSet(address, profile, loss);
-                align::instrumentMeter meter(set);
-                NoProgress reading;
-                const readRadioResult read = radioOperations(connector_).readRadio(work, reading);
-                if (read.outcome != readRadioOutcome::COMPLETE) {
-                    failure =
-                        "The radio could not be read completely (code " + std::to_string(read.code) + ").";
-                    return;
-                }
-                const auto connection = connector_.connect();
-                result =
-                    align::alignRun(connection->protocol(), work, meter, limits, options, stop, events).run();
-            } catch (const Exception& e) { // every link error
-                failure = std::string("The radio could not be reached: ") + e.what();
-            } catch (const std::exception& e) { // the test set and its profile
-                failure = e.what();
+    radioTask(quiet).exchange([&](ProgressSink&) {
+        try {
+            instrument::TestSet set = connectTestSet(address, profile, loss);
+            align::instrumentMeter meter(set);
+            NoProgress reading;
+            const readRadioResult read = radioOperations(connector_).readRadio(work, reading);
+            if (read.outcome != readRadioOutcome::COMPLETE) {
+                failure = "The radio could not be read completely (code " + std::to_string(read.code) + ").";
+                return;
             }
-        });
+            const auto connection = connector_.connect();
+            result =
+                align::alignRun(connection->protocol(), work, meter, limits, options, stop, events).run();
+        } catch (const Exception& e) { // every link error
+            failure = std::string("The radio could not be reached: ") + e.what();
+        } catch (const std::exception& e) { // the test set and its profile
+            failure = e.what();
+        }
+    });
     stopToken_ = nullptr;
     if (result) {
         result_ = result;
@@ -365,21 +360,21 @@ void TAutoAlignWindow::restoreOldValues() {
     radioStorage work = image_;
     NoProgress quiet;
     setRunning(true);
-    radioTask(quiet).exchange(
-        [&](ProgressSink&) {
-            try {
-                radioStorage radio;
-                NoProgress reading;
-                radioOperations(connector_).readRadio(radio, reading);
-                const auto connection = connector_.connect();
-                notTaken = align::restoreOldValues(connection->protocol(), radio, *result_);
-                work = radio;
-            } catch (const Exception& e) {
-                failure = std::string("The radio could not be reached: ") + e.what();
-            }
-        });
+    radioTask(quiet).exchange([&](ProgressSink&) {
+        try {
+            radioStorage radio;
+            NoProgress reading;
+            radioOperations(connector_).readRadio(radio, reading);
+            const auto connection = connector_.connect();
+            notTaken = align::restoreOldValues(connection->protocol(), radio, *result_);
+            work = radio;
+        } catch (const Exception& e) {
+            failure = std::string("The radio could not be reached: ") + e.what();
+        }
+    });
+    // Only what the radio took back: a point it refused keeps its new value.
     if (failure.empty() && image_.getSerialNumber() == work.getSerialNumber())
-        align::applyResult(image_, *result_, true);
+        align::takeRadioValues(image_, work, *result_);
     QString text = qs(failure);
     if (failure.empty()) {
         text = notTaken.empty() ? QStringLiteral("The old values are back in the radio.")

@@ -1,9 +1,11 @@
 // Whole runs against the simulated radio and the simulated test set.
+#include "align/pointRows.h"
 #include "alignFixture.h"
 
 #include <gtest/gtest.h>
 
 #include "model/txAttnData.h"
+#include "sim/rfMeasurement.h"
 #include "sim/softpotTypes.h"
 
 #include <algorithm>
@@ -94,9 +96,22 @@ TEST_P(AlignEveryRadio, EveryProcedureConverges) {
 
 TEST(AlignRun, AnUnreachableTargetKeepsTheOldValues) {
     bench b("portable");
-    const alignResult result =
-        b.run(alignLimits::parse("tx-power-high = 12 0.1 W\n", "strict.limits"), only({"tx-power-high"}));
+    // Once a point is given up, the radio is back on its old value there.
+    std::vector<std::pair<int, int>> inUseAfterPoint;
+    alignEvents events;
+    events.pointDone = [&](const pointResult& p) {
+        const int type = row("tx-power-high").softpotType;
+        inUseAfterPoint.emplace_back(p.point,
+                                     static_cast<int>(b.line.radio.withState([&](sim::radioState& s) {
+                                         return sim::valueInUse(s, type, p.point);
+                                     })));
+    };
+    const alignResult result = b.run(alignLimits::parse("tx-power-high = 12 0.1 W\n", "strict.limits"),
+                                     only({"tx-power-high"}), events);
     EXPECT_EQ(result.outcome, runOutcome::FAILED_POINTS);
+    ASSERT_EQ(inUseAfterPoint.size(), result.points.size());
+    for (std::size_t i = 0; i < result.points.size(); ++i)
+        EXPECT_EQ(inUseAfterPoint[i].second, result.points[i].oldValue) << "F" << inUseAfterPoint[i].first;
     ASSERT_FALSE(result.points.empty());
     for (const pointResult& p : result.points) {
         EXPECT_EQ(p.result, verdict::FAIL);
@@ -232,6 +247,30 @@ TEST(AlignRun, RestoreWritesTheOldValuesBackAndReadsThemBack) {
         EXPECT_EQ(static_cast<int>(b.line.radio.storedValue(r.softpotType, point)), p.oldValue)
             << p.procedure;
     }
+    expectSafeEnd(b);
+}
+
+TEST(AlignRun, ARestoreTheRadioRefusesIsNamedAndTheImageKeepsWhatTheRadioHolds) {
+    bench b("portable");
+    const alignResult result = b.run(alignLimits::builtIn(), only({"tx-power-high", "ref-osc"}));
+    ASSERT_EQ(result.outcome, runOutcome::PASSED);
+    b.line.radio.injectFault(sim::faultRule::parse("unsupported:types=0,times=always"));
+    radioStorage radio = b.image;
+    simtest::simulatedConnection connection;
+    const std::vector<std::string> notTaken = restoreOldValues(connection.protocol(), radio, result);
+    radioStorage shown = b.image;
+    applyResult(shown, result);
+    takeRadioValues(shown, radio, result);
+    int refused = 0;
+    for (const pointResult& p : result.points) {
+        const procedureRow& r = row(p.procedure.c_str());
+        const int point = r.points == pointChoice::EVERY_TX ? p.point : 0;
+        const int held = static_cast<int>(b.line.radio.storedValue(r.softpotType, point));
+        EXPECT_EQ(held, p.procedure == "ref-osc" ? p.oldValue : p.newValue) << p.procedure << " F" << p.point;
+        EXPECT_EQ(static_cast<int>(heldValue(shown, r, p.point)), held) << p.procedure << " F" << p.point;
+        refused += p.procedure == "tx-power-high" && p.newValue != p.oldValue;
+    }
+    EXPECT_EQ(static_cast<int>(notTaken.size()), refused);
     expectSafeEnd(b);
 }
 
