@@ -172,7 +172,8 @@ void printJson(const alignResult& r, std::ostream& out) {
     for (std::size_t i = 0; i < r.points.size(); ++i) {
         const pointResult& p = r.points[i];
         out << (i ? ",\n" : "\n") << "    {\"procedure\": " << jsonString(p.procedure)
-            << ", \"point\": " << p.point << ", \"frequencyHz\": " << number(p.frequencyHz)
+            << ", \"point\": " << p.point << ", \"label\": " << jsonString(pointLabel(p.procedure, p.point))
+            << ", \"frequencyHz\": " << number(p.frequencyHz)
             << ", \"min\": " << number(p.minimum) << ", \"measured\": " << number(p.measured)
             << ", \"max\": " << number(p.maximum) << ", \"unit\": " << jsonString(p.unit)
             << ", \"oldValue\": " << p.oldValue << ", \"newValue\": " << p.newValue

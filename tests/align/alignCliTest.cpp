@@ -124,7 +124,8 @@ TEST_F(CliAlign, AlignsPrintsJsonOnlyAndWritesTheCertificate) {
     ASSERT_FALSE(r.out.empty());
     EXPECT_EQ(r.out.front(), '{');
     EXPECT_EQ(r.out.substr(r.out.size() - 2), "}\n");
-    EXPECT_NE(r.out.find("\"procedure\": \"tx-power-high\", \"point\": 7"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"procedure\": \"tx-power-high\", \"point\": 7, \"label\": \"F7\""), std::string::npos)
+        << r.out;
     EXPECT_EQ(r.out.find("FAIL"), std::string::npos);
     EXPECT_NE(r.err.find("Transmit High Power: aligning"), std::string::npos) << r.err;
 #ifdef VELTRA_REPORT_PDF
