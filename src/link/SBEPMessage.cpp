@@ -1,4 +1,5 @@
 #include "link/SBEPMessage.h"
+#include "link/SBEPRequestText.h"
 
 #include "link/LineResync.h"
 #include "link/LinkErrors.h"
@@ -159,8 +160,8 @@ void SBEPMessage::receiveReply(CommunicationInterface& port, ExchangeBuffer&) {
 
 void SBEPMessage::raiseIfRefused(int replyOpcode) const {
     if (replyOpcode == OP_UNSUPPORTED || replyOpcode == OP_WRITE_FAILED) {
-        throw UnsupportedMessage("the radio refused request " + frameText(frame_) + " (" +
-                                 hexByte(replyOpcode) + ")");
+        throw UnsupportedMessage("the radio refused the request " + describeRequest(frame_) + " [" +
+                                 frameText(frame_) + "] (" + hexByte(replyOpcode) + ")");
     }
 }
 

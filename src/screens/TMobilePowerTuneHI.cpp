@@ -202,7 +202,7 @@ void TMobilePowerTuneHI::onSerialMismatch() {
 }
 
 void TMobilePowerTuneHI::showCommunicationError() const {
-    statusLine_->setText(QString::fromStdString(screenTexts::COMMUNICATION_ERROR.text));
+    statusLine_->setText(QString::fromStdString(communicationErrorText()));
 }
 
 // ---- Actions --------------------------------------------------------------------

@@ -12,6 +12,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 
+#include <cctype>
+#include <exception>
+#include <string>
+
 TRadioScreen::TRadioScreen(const ScreenContext& context, const radioScreenIdentity& identity, QWidget* parent)
     : QWidget(parent), context_(context), identity_(identity) {
     setWindowTitle(title());
@@ -188,8 +192,29 @@ MessageAnswer TRadioScreen::messageGuard::ask(const UserMessage& message, Messag
     return target_.ask(message, buttons);
 }
 
+std::string TRadioScreen::communicationErrorText() {
+    std::string text = screenTexts::COMMUNICATION_ERROR.text;
+    // The line did not fail when the radio said no: say what it refused.
+    if (const std::exception_ptr handled = std::current_exception()) {
+        try {
+            std::rethrow_exception(handled);
+        } catch (const UnsupportedMessage& refused) {
+            std::string detail = refused.what();
+            if (const auto named = detail.find("): "); named != std::string::npos)
+                detail.erase(0, named + 3); // the error's name and code are for the log
+            if (!detail.empty())
+                detail[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(detail[0])));
+            text += "\n" + detail + ".";
+        } catch (...) {
+        }
+    }
+    return text;
+}
+
 void TRadioScreen::showCommunicationError() const {
-    report(screenTexts::COMMUNICATION_ERROR);
+    UserMessage message = screenTexts::COMMUNICATION_ERROR;
+    message.text = communicationErrorText();
+    report(message);
 }
 
 bool TRadioScreen::beginAction() {

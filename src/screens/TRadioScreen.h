@@ -85,7 +85,9 @@ protected:
 
     void report(const UserMessage& message) const;
     // "Radio Communication Error!!" in a message box, or where the screen shows it.
+    // Called from a handler of a refusal, the text names the request refused.
     virtual void showCommunicationError() const;
+    static std::string communicationErrorText();
 
     // Actions must not overlap: a message box or the re-read's progress
     // window runs events while an action waits. beginAction refuses a

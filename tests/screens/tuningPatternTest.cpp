@@ -129,7 +129,8 @@ TEST_F(tuningPattern, DragWithoutRepeatedPositionEndsItsConnectionWhenLetGo) {
     h.processEvents();
     EXPECT_FALSE(screen->holdsConnection());
     EXPECT_FALSE(h.portHeld()) << "the port is free once the thumb is let go";
-    QTest::mouseClick(screen->pttButton(), Qt::LeftButton); // a connection of its own; the channel is the drag's
+    QTest::mouseClick(screen->pttButton(),
+                      Qt::LeftButton); // a connection of its own; the channel is the drag's
     EXPECT_THAT(h.takeRequests(), ElementsAre("serial", "pair 1200 1200", "key", "live 0 50"));
     EXPECT_FALSE(screen->holdsConnection());
     EXPECT_FALSE(h.portHeld());
@@ -430,6 +431,20 @@ TEST(tuningPatternEdges, CommunicationFailureIsReportedAndTheConnectionClosed) {
     h.takeRequests();
     lineStep(*screen, 0);
     EXPECT_THAT(h.takeRequests(), ElementsAre("serial", "pair 5 5")) << "the point is prepared again";
+}
+
+TEST(tuningPatternEdges, ARefusedKeyUpNamesTheRequestTheRadioRefused) {
+    harness h(portable());
+    auto screen = h.open<TTransmitLowPowerWindow>();
+    h.presenter.shown.clear();
+    h.radio.injectFault(sim::faultRule::parse("unsupported:opcode=25,times=always"));
+    QTest::mouseClick(screen->pttButton(), Qt::LeftButton);
+    ASSERT_EQ(h.presenter.shown.size(), 1u);
+    const std::string& text = h.presenter.shown[0].message.text;
+    EXPECT_THAT(text,
+                ::testing::StartsWith("Radio Communication Error!!\nThe radio refused the request key up"));
+    EXPECT_FALSE(screen->isKeyed());
+    EXPECT_FALSE(h.portHeld());
 }
 
 // ---- Serial number mismatch -------------------------------------------------------
