@@ -49,10 +49,7 @@ std::string fill(std::string text, double hz, double dbm) {
     return text;
 }
 
-sim::testSetSettings quick(testSetDialect dialect = testSetDialect::PLAIN) {
-    return simtest::quickTestSet(dialect);
-}
-
+using simtest::quickTestSet;
 using simtest::testSetBench;
 
 struct dialectCase {
@@ -137,7 +134,7 @@ double readingValue(const dialectCase& d, std::size_t what, const std::string& r
 TEST(simulatedTestSet, EachDialectIdentifiesAndMeasuresTheRadio) {
     for (const auto& d : DIALECTS) {
         SCOPED_TRACE(sim::dialectFor(d.dialect).name);
-        testSetBench bench(quick(d.dialect));
+        testSetBench bench(quickTestSet(d.dialect));
         scpiClient client(bench.testSet->port());
         EXPECT_EQ(client.query("*IDN?"), d.identity);
         EXPECT_EQ(client.query("*OPC?"), "1");
@@ -180,7 +177,7 @@ TEST(simulatedTestSet, EachDialectIdentifiesAndMeasuresTheRadio) {
 TEST(simulatedTestSet, UnknownHeadersGoToTheErrorQueueAndUnknownQueriesGetNoReply) {
     for (const auto& d : DIALECTS) {
         SCOPED_TRACE(sim::dialectFor(d.dialect).name);
-        testSetBench bench(quick(d.dialect));
+        testSetBench bench(quickTestSet(d.dialect));
         scpiClient client(bench.testSet->port());
         // Another dialect's query is unknown here: no reply, so the next
         // line is the identity.
@@ -221,7 +218,7 @@ TEST(simulatedTestSet, ParameterErrorsAndCommandsJoinedOnOneLine) {
 }
 
 TEST(simulatedTestSet, ReadingsTakeTheirTimeAndCarrySeededNoise) {
-    sim::testSetSettings settings = quick();
+    sim::testSetSettings settings = quickTestSet();
     settings.readingTime = 60ms;
     testSetBench bench(settings);
     bench.key(true);
@@ -250,7 +247,7 @@ TEST(simulatedTestSet, ReadingsTakeTheirTimeAndCarrySeededNoise) {
 }
 
 TEST(simulatedTestSet, PadLossLowersThePowerItReads) {
-    sim::testSetSettings settings = quick();
+    sim::testSetSettings settings = quickTestSet();
     settings.padLossDb = 3;
     settings.noiseScale = 0;
     testSetBench bench(settings);
@@ -260,7 +257,7 @@ TEST(simulatedTestSet, PadLossLowersThePowerItReads) {
 }
 
 TEST(simulatedTestSet, ResetTakesTimeAndClearsTheSettings) {
-    sim::testSetSettings settings = quick();
+    sim::testSetSettings settings = quickTestSet();
     settings.resetTime = 50ms;
     testSetBench bench(settings);
     scpiClient client(bench.testSet->port());
@@ -274,7 +271,7 @@ TEST(simulatedTestSet, ResetTakesTimeAndClearsTheSettings) {
 }
 
 TEST(simulatedTestSet, DropClosesTheConnectionAtTheReadingAndServesTheNext) {
-    sim::testSetSettings settings = quick();
+    sim::testSetSettings settings = quickTestSet();
     settings.faults.push_back(sim::testSetFault::parse("drop:after=2"));
     testSetBench bench(settings);
     bench.key(true);
@@ -315,7 +312,7 @@ TEST(simulatedTestSet, SilentAnswersNothingUntilTheFaultsAreCleared) {
 }
 
 TEST(simulatedTestSet, OverRangeEveryKthReading) {
-    testSetBench bench(quick(testSetDialect::STATUS));
+    testSetBench bench(quickTestSet(testSetDialect::STATUS));
     bench.testSet->injectFault(sim::testSetFault::parse("over-range:every=3"));
     bench.key(true);
     scpiClient client(bench.testSet->port());
